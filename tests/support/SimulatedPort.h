@@ -1,4 +1,4 @@
-// A simulated unit on a real pseudo-terminal for the device tests: a fresh program folder
+// A simulated unit on a real pseudo-terminal for the device and window tests: a fresh program folder
 // (ExeDir) whose settings select COM5 and map it to a link to vrxlink-sim's terminal, with
 // the simulator's transcript of every byte it received.
 #pragma once
