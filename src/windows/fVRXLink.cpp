@@ -82,6 +82,13 @@ QAction* TfrmVRXLink::makeAction(const char* name, const char* caption) {
     return action;
 }
 
+void TfrmVRXLink::connectCommand(QAction* action, void (TfrmVRXLink::*command)()) {
+    connect(action, &QAction::triggered, this, [this, command] {
+        if (!m_link->ExchangeRunning())
+            (this->*command)();
+    });
+}
+
 void TfrmVRXLink::buildWindow() {
     setWindowTitle("VRX Link");
     setFixedSize(kClientWidth, kClientHeight);
@@ -96,12 +103,12 @@ void TfrmVRXLink::buildWindow() {
     actCal = makeAction("actCal", "Calibrate");
     actTalk = makeAction("actTalk", "Talk");
     actParse = makeAction("actParse", "Parse");
-    connect(actDownload, &QAction::triggered, this, &TfrmVRXLink::actDownloadExecute);
-    connect(actOpen, &QAction::triggered, this, &TfrmVRXLink::actOpenExecute);
-    connect(actParse, &QAction::triggered, this, &TfrmVRXLink::actParseExecute);
-    connect(actSetup, &QAction::triggered, this, &TfrmVRXLink::actSetupExecute);
-    connect(actHelp, &QAction::triggered, this, &TfrmVRXLink::actHelpExecute);
-    connect(actClose, &QAction::triggered, this, &TfrmVRXLink::actCloseExecute);
+    connectCommand(actDownload, &TfrmVRXLink::actDownloadExecute);
+    connectCommand(actOpen, &TfrmVRXLink::actOpenExecute);
+    connectCommand(actParse, &TfrmVRXLink::actParseExecute);
+    connectCommand(actSetup, &TfrmVRXLink::actSetupExecute);
+    connectCommand(actHelp, &TfrmVRXLink::actHelpExecute);
+    connectCommand(actClose, &TfrmVRXLink::actCloseExecute);
 
     const QString subtitle = "PC link for portable air samplers";
     m_tealBanner = new TBanner(kThemeTeal, "VRX Link", subtitle, this);
@@ -191,6 +198,10 @@ std::string TfrmVRXLink::HotKeyList(bool debug, bool factory) {
 
 bool TfrmVRXLink::FormKeyDown(QKeyEvent* event) {
     const int key = event->key();
+    // While the unit is being talked to, every command key is swallowed: a command then
+    // could replace the reply lines under the running exchange or start a second one.
+    if (m_link->ExchangeRunning())
+        return key == Qt::Key_Escape || (event->modifiers() & Qt::ControlModifier);
     if (key == Qt::Key_Escape) {
         if (IsCtrlOnly(event))
             return false;
@@ -393,6 +404,11 @@ void TfrmVRXLink::savePlacement() {
 }
 
 void TfrmVRXLink::closeEvent(QCloseEvent* event) {
+    // The running exchange ends within its time-out; closing under it would lose its result.
+    if (m_link->ExchangeRunning()) {
+        event->ignore();
+        return;
+    }
     savePlacement();
     event->accept();
 }
