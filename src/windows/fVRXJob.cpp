@@ -457,7 +457,7 @@ void TfrmJob::StoreEditsInRecord() {
 bool TfrmJob::btnSaveClick() {
     StoreEditsInRecord();
     try {
-        const JobSaveResult saved = SaveJobRecord(JobData, FromFile || m_savedByThisWindow);
+        const JobSaveResult saved = SaveJobRecord(JobData, FromFile || m_savedByThisWindow, m_readFrom);
         lblJobFile->setText(FromBytes(saved.FileName));
     } catch (const TVrxError& e) {
         ShowExceptionBox(e.what());

@@ -28,6 +28,9 @@ public:
     bool FromFile = false;
 
     void SetFromFile(bool fromFile);
+    // The file system path the job was read from: Save writes back to it, even when the
+    // record's JOBDIR cannot hold its folder's name exactly.
+    void SetReadFrom(const std::string& fileSystemPath) { m_readFrom = fileSystemPath; }
     void ApplyJobTheme();
     void FillFromRecord();
     void ShowConcentrations();
@@ -107,6 +110,7 @@ private:
     TKeyPreview* m_keyPreview = nullptr;
     std::vector<QLabel*> m_cells;
     std::vector<QLabel*> m_captions;
+    std::string m_readFrom;
     bool m_savedByThisWindow = false;
     bool m_filled = false;
 };

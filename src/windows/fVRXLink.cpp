@@ -74,7 +74,14 @@ TfrmVRXLink::TfrmVRXLink(QWidget* parent)
     m_keyPreview = new TKeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
 }
 
-TfrmVRXLink::~TfrmVRXLink() = default;
+TfrmVRXLink::~TfrmVRXLink() {
+    // The job windows are children that link to this window's language dispatcher and use
+    // its device link; they go first, while what they link to still exists. Left to the
+    // base class, they would be destroyed after this window's members.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow())
+            delete child;
+}
 
 QAction* TfrmVRXLink::makeAction(const char* name, const char* caption) {
     auto* action = new QAction(caption, this);
@@ -164,7 +171,8 @@ void TfrmVRXLink::FormShow() {
     const std::string jobDir = Trim(Config.JobDir);
     if (!jobDir.empty()) {
         std::error_code ec; // a folder that cannot be made shows up when a job is saved
-        std::filesystem::create_directories(std::filesystem::absolute(Config.JobDir, ec), ec);
+        std::filesystem::create_directories(
+            std::filesystem::absolute(FileSystemPath(Config.JobDir), ec), ec);
     }
     AdvOfficeStatusBar1->SetPanelText(0, QString("COM %1").arg(Config.Port));
     // A language number outside 1..2 (a hand-edited setting) is refused: texts stay English.
@@ -358,13 +366,14 @@ void TfrmVRXLink::actOpenExecute() {
         return;
     JobLines.Clear();
     m_link->ReplyLines.clear();
+    const std::string path = JobFileToRead(*chosen);
     try {
-        JobLines = ReadJobFile(*chosen);
+        JobLines = ReadJobFile(path);
     } catch (const TVrxError& e) {
         ShowExceptionBox(e.what());
         return;
     }
-    openJobWindow(true);
+    openJobWindow(true)->SetReadFrom(path);
 }
 
 void TfrmVRXLink::CreateTestJob() {
