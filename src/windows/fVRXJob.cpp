@@ -3,6 +3,7 @@
 #include "Concentration.h"
 #include "JobFile.h"
 #include "KeyPreview.h"
+#include "OneLineFields.h"
 #include "LangJobWindow.h"
 #include "MessageBoxes.h"
 #include "QtText.h"
@@ -93,6 +94,7 @@ TfrmJob::TfrmJob(TfrmVRXLink* owner)
         move(shown->availableGeometry().center() - rect().center());
     siLangLinked1.Link();
     m_keyPreview = new TKeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
+    KeepFieldsOnOneLine(this);
 }
 
 TfrmJob::~TfrmJob() = default;
