@@ -99,3 +99,8 @@ bool FileExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
 }
+
+bool IsReadableFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), R_OK) == 0;
+}

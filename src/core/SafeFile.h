@@ -18,6 +18,8 @@ std::optional<std::string> TryWriteFileSafely(const std::string& path, const std
 void WriteFileSafely(const std::string& path, const std::string& bytes);
 
 bool FileExists(const std::string& path);
+// A plain file (or a link to one) this process may read.
+bool IsReadableFile(const std::string& path);
 
 // The system's text for an errno value.
 std::string SystemErrorText(int err);
