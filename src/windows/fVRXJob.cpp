@@ -2,6 +2,7 @@
 
 #include "Concentration.h"
 #include "JobFile.h"
+#include "JobReportPrinter.h"
 #include "KeyPreview.h"
 #include "LangJobWindow.h"
 #include "MessageBoxes.h"
@@ -10,7 +11,6 @@
 #include "SystemLocale.h"
 #include "Theme.h"
 #include "VrxError.h"
-#include "fVRXJobRptForm.h"
 #include "fVRXLink.h"
 #include "uVRXCommon.h"
 

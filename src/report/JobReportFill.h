@@ -18,14 +18,12 @@
 struct TJobReportFill {
     // Label name and text, in the order the labels are filled.
     std::vector<std::pair<std::string, QString>> Labels;
+    // Every notes line the job window shows, in its order.
     QStringList Notes;
 
     // The text of a label; empty for a name the fill does not know.
     QString Label(std::string_view name) const;
 };
-
-// Notes are read from NOTE0 up to this number.
-inline constexpr int kLastReportNote = 99;
 
 // "DD-MMM-YY HH:NNa/p": 12-hour clock (12 at midnight and noon), the locale's abbreviated
 // month name and time separator, "a" before noon and "p" from noon on.
