@@ -110,3 +110,19 @@ TJobReportFill FillJobReport(const JobRecord& record, const QDateTime& printedAt
         fill.Notes << FromBytes(note);
     return fill;
 }
+
+QString FlowCheckText(const JobRecord& record, double tolerancePercent, const QLocale& locale,
+                      const QString& caption, const QString& outsideWords) {
+    const std::string separator = ToBytes(locale.decimalPoint());
+    const auto check = ComputeFlowCheck(record, tolerancePercent, separator);
+    if (!check)
+        return {};
+    QString figure = FromBytes(FormatFlowDeviation(check->DeviationPercent, separator));
+    if (figure.startsWith('-'))
+        figure.replace(0, 1, QChar(0x2212)); // a minus sign, read as "minus"
+    QString text = caption + " " + figure + " %";
+    if (check->OutsideTolerance)
+        text += ", " + outsideWords + " (" + QChar(0x00B1) +
+                FromBytes(FormatTolerance(tolerancePercent, separator)) + " %)";
+    return text;
+}

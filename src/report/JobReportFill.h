@@ -36,3 +36,10 @@ QString TimeSeparator(const QLocale& locale);
 // decimal separator (or a point); computed values are written with it.
 TJobReportFill FillJobReport(const JobRecord& record, const QDateTime& printedAt,
                              const QLocale& locale);
+
+// The flow check as the job window and the report show it: the caption, the deviation with
+// its sign and " %" ("Flow vs set: −14.2 %"), and, when it is outside tolerance, the words
+// that say so with the tolerance (", outside tolerance (±5 %)"), so that a printout and a
+// screen reader carry the mark, not a colour alone. Empty when the record gives no figure.
+QString FlowCheckText(const JobRecord& record, double tolerancePercent, const QLocale& locale,
+                      const QString& caption, const QString& outsideWords);

@@ -139,6 +139,9 @@ void addAtmosphericBlock(TReportBand& b) {
                                   {unitLeft, top, textRightOf(kTimerLeft) - unitLeft, kRowHeight}));
         top += kRowPitch;
     }
+    // The flow check, under the flows it compares, in the smaller type of the print time.
+    b.items.push_back(value("qlblFlowCheck", {x + 6, top - 1, textRightOf(kTimerLeft) - x - 6, 16},
+                            TReportAlign::Left, TReportFont::PrintedOn));
 }
 
 void addTimerBlock(TReportBand& b) {

@@ -185,7 +185,12 @@ TfrmJobRptForm::TfrmJobRptForm(int language)
 }
 
 TJobReportFill TfrmJobRptForm::QuickRep1NeedData() const {
-    return FillJobReport(ReportData, Clock(), Locale);
+    TJobReportFill fill = FillJobReport(ReportData, Clock(), Locale);
+    fill.Labels.emplace_back("qlblFlowCheck",
+                             FlowCheckText(ReportData, FlowTolerance, Locale,
+                                           FromUtf8(m_table.GetTextOrDefault("rsFlowVsSet")),
+                                           FromUtf8(m_table.GetTextOrDefault("rsFlowOutside"))));
+    return fill;
 }
 
 int TfrmJobRptForm::QuickRep1Print(QPainter& painter, QPagedPaintDevice& device) const {

@@ -9,6 +9,7 @@
 #include "JobRecord.h"
 #include "JobReportFill.h"
 #include "siLang.h"
+#include "uVRXCommon.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -33,6 +34,8 @@ public:
     TReportClock Clock;
     // Supplies the month names, time and decimal separators.
     QLocale Locale = QLocale::system();
+    // The flow check's tolerance in per cent, from the settings.
+    double FlowTolerance = Config.FlowTolerance;
 
     // The texts of every data label from ReportData, read once per printed copy.
     TJobReportFill QuickRep1NeedData() const;

@@ -2,6 +2,7 @@
 
 #include "Concentration.h"
 #include "JobFile.h"
+#include "JobReportFill.h"
 #include "JobReportPrinter.h"
 #include "KeyPreview.h"
 #include "LangJobWindow.h"
@@ -223,6 +224,11 @@ void TfrmJob::buildWindow() {
             *atmos[r][c] = addCell(atmosNames[r][c], {44 + c * 62, y, 58, 22}, Qt::AlignHCenter);
         addCaption(rows[r][2], QString::fromUtf8(units[r]), {232, y, 60, 22});
     }
+    lblFlowCheck = new QLabel(this);
+    lblFlowCheck->setObjectName("lblFlowCheck");
+    lblFlowCheck->setGeometry(12, top + 130, 284, 18);
+    lblFlowCheck->setAccessibleName("Flow check");
+    m_captions.push_back(lblFlowCheck);
 
     // Timer block.
     const int tx = 300;
@@ -397,6 +403,7 @@ void TfrmJob::FillFromRecord() {
     dspQMax->setText("---");
     dspQMin->setText("---");
     ShowConcentrations();
+    ShowFlowCheck();
 
     QStringList notes;
     for (unsigned long n : noteNumbers(JobData))
@@ -422,6 +429,14 @@ void TfrmJob::ShowConcentrations() {
     setConcentrationCell(dspStdConc, c.StdConc);
     if (JobData.FindJobKey("M3S") < 0)
         lblM3S->setText("N/A");
+}
+
+void TfrmJob::ShowFlowCheck() {
+    const QString text = FlowCheckText(JobData, Config.FlowTolerance, QLocale::system(),
+                                       FromUtf8(siLangLinked1.GetTextOrDefault("rsFlowVsSet")),
+                                       FromUtf8(siLangLinked1.GetTextOrDefault("rsFlowOutside")));
+    lblFlowCheck->setText(text);
+    lblFlowCheck->setAccessibleDescription(text);
 }
 
 void TfrmJob::edtFinalWtChange() {

@@ -75,6 +75,8 @@ public:
     QLabel* dspDeltaWt;
     QLabel* dspActConc;
     QLabel* dspStdConc;
+    // The average flow against the set flow, with its mark in words when outside tolerance.
+    QLabel* lblFlowCheck;
     QPlainTextEdit* memNotes;
     QPushButton* btnSave;
     QPushButton* btnPrint;
@@ -97,6 +99,7 @@ private:
     bool FormKeyDown(QKeyEvent* event);
     // Runs the command of a hot key; false for any other key.
     bool runHotKey(QKeyEvent* event);
+    void ShowFlowCheck();
     void setConcentrationCell(QLabel* cell, const std::string& text);
     double weightOf(const QLineEdit* field) const;
     QLabel* valueLabelFor(const std::string& key) const;

@@ -360,6 +360,49 @@ private slots:
         QCOMPARE(FillJobReport(record(lines), kFiveAfterMidnight, QLocale::c()).Notes, expected);
     }
 
+    // The flow check under the atmospheric block, in the report's language.
+    void fillsFlowCheck_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("expected");
+        const QString minus = QString(QChar(0x2212));
+        const QString plusMinus = QString(QChar(0x00B1));
+        QTest::newRow("outside") << kWeighedJob << kLanguageEnglish << "C"
+                                 << "Flow vs set: " + minus + "14.2 %, outside tolerance (" +
+                                        plusMinus + "5 %)";
+        QTest::newRow("outside, spanish")
+            << kWeighedJob << kLanguageSpanish << "es_ES"
+            << "Flujo frente al fijado: " + minus + "14,2 %, fuera de tolerancia (" + plusMinus +
+                   "5 %)";
+        QTest::newRow("within") << QStringList{"QSET=5.00", "FLOWAVG=5.20"} << kLanguageEnglish
+                                << "C"
+                                << "Flow vs set: +4.0 %";
+        QTest::newRow("no average flow")
+            << without(kWeighedJob, "FLOWAVG=") << kLanguageEnglish << "C" << QString();
+        QTest::newRow("zero set flow")
+            << QStringList{"QSET=0.00", "FLOWAVG=4.29"} << kLanguageEnglish << "C" << QString();
+    }
+    void fillsFlowCheck() {
+        QFETCH(QStringList, lines);
+        QFETCH(int, language);
+        QFETCH(QString, locale);
+        QFETCH(QString, expected);
+        TfrmJobRptForm report(language);
+        report.ReportData = record(lines);
+        report.Locale = QLocale(locale);
+        report.FlowTolerance = 5.0;
+        QCOMPARE(report.QuickRep1NeedData().Label("qlblFlowCheck"), expected);
+    }
+
+    void printsFlowCheckUnderTheFlows() {
+        const Printed printed = print(kWeighedJob, "flow-check");
+        const QString row = rowOf(printed.text, "Flow vs set:");
+        QVERIFY(row.contains(QString(QChar(0x2212)) + "14.2 %, outside tolerance"));
+        QVERIFY(printed.text.indexOf("Flow vs set:") > printed.text.indexOf("Lpm"));
+        QVERIFY(!print(without(kWeighedJob, "QSET="), "no-flow-check").text.contains("Flow vs"));
+    }
+
     void writesPrintTime_data() {
         QTest::addColumn<QDateTime>("when");
         QTest::addColumn<QString>("locale");

@@ -82,6 +82,48 @@ private slots:
         m_env.reset();
     }
 
+    // The average flow against the set flow, under the flows, with the mark in words a
+    // screen reader reads when it is outside the settings' tolerance.
+    void showsFlowCheck_data() {
+        QTest::addColumn<QStringList>("flows");
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<QString>("shown");
+        const QString minus = QString(QChar(0x2212));
+        const QString plusMinus = QString(QChar(0x00B1));
+        QTest::newRow("sample summary, outside")
+            << QStringList{"QSET=5.00", "FLOWAVG=4.29"} << 5.0
+            << "Flow vs set: " + minus + "14.2 %, outside tolerance (" + plusMinus + "5 %)";
+        QTest::newRow("within") << QStringList{"QSET=5.00", "FLOWAVG=5.20"} << 5.0
+                                << "Flow vs set: +4.0 %";
+        QTest::newRow("exactly the tolerance") << QStringList{"QSET=5.00", "FLOWAVG=5.25"} << 5.0
+                                               << "Flow vs set: +5.0 %";
+        QTest::newRow("tighter tolerance from the settings")
+            << QStringList{"QSET=5.00", "FLOWAVG=5.20"} << 3.5
+            << "Flow vs set: +4.0 %, outside tolerance (" + plusMinus + "3.5 %)";
+        QTest::newRow("no set flow") << QStringList{"FLOWAVG=4.29"} << 5.0 << "";
+        QTest::newRow("zero set flow") << QStringList{"QSET=0", "FLOWAVG=4.29"} << 5.0 << "";
+        QTest::newRow("unreadable average")
+            << QStringList{"QSET=5.00", "FLOWAVG=n/a"} << 5.0 << "";
+    }
+    void showsFlowCheck() {
+        QFETCH(QStringList, flows);
+        QFETCH(double, tolerance);
+        QFETCH(QString, shown);
+        Config.FlowTolerance = tolerance;
+        TfrmJob* job = openDownloaded(kWeighable + flows);
+        auto* check = job->findChild<QLabel*>("lblFlowCheck");
+        QVERIFY(check);
+        QCOMPARE(check->text(), shown);
+        QCOMPARE(check->accessibleDescription(), shown);
+        QCOMPARE(check->accessibleName(), QString("Flow check"));
+        QVERIFY(check->isVisible());
+        // A look at the window as the operator sees it.
+        const QString shots = qEnvironmentVariable("JOB_WINDOW_SHOT_DIR");
+        if (!shots.isEmpty())
+            job->grab().save(shots + "/job-" + QString(QTest::currentDataTag()).replace(' ', '-') +
+                             ".png");
+    }
+
     void weightsGiveGainAndConcentrations_data() {
         QTest::addColumn<QStringList>("volumes");
         QTest::addColumn<QString>("finalWt");
