@@ -95,15 +95,14 @@ private slots:
             << "Flow vs set: " + minus + "14.2 %, outside tolerance (" + plusMinus + "5 %)";
         QTest::newRow("within") << QStringList{"QSET=5.00", "FLOWAVG=5.20"} << 5.0
                                 << "Flow vs set: +4.0 %";
-        QTest::newRow("exactly the tolerance") << QStringList{"QSET=5.00", "FLOWAVG=5.25"} << 5.0
-                                               << "Flow vs set: +5.0 %";
+        QTest::newRow("exactly the tolerance")
+            << QStringList{"QSET=5.00", "FLOWAVG=5.25"} << 5.0 << "Flow vs set: +5.0 %";
         QTest::newRow("tighter tolerance from the settings")
             << QStringList{"QSET=5.00", "FLOWAVG=5.20"} << 3.5
             << "Flow vs set: +4.0 %, outside tolerance (" + plusMinus + "3.5 %)";
         QTest::newRow("no set flow") << QStringList{"FLOWAVG=4.29"} << 5.0 << "";
         QTest::newRow("zero set flow") << QStringList{"QSET=0", "FLOWAVG=4.29"} << 5.0 << "";
-        QTest::newRow("unreadable average")
-            << QStringList{"QSET=5.00", "FLOWAVG=n/a"} << 5.0 << "";
+        QTest::newRow("unreadable average") << QStringList{"QSET=5.00", "FLOWAVG=n/a"} << 5.0 << "";
     }
     void showsFlowCheck() {
         QFETCH(QStringList, flows);
