@@ -2,9 +2,12 @@
 
 #include "IniFile.h"
 #include "SafeFile.h"
+#include "StrngLib.h"
 #include "VrxError.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 
 TConfigRecord Config;
 std::string ExeDir;
@@ -18,6 +21,22 @@ std::array<std::string, 4> BatteryNames;
 std::string SettingsFilePath() {
     return ExeDir + kSettingsFileName;
 }
+
+namespace {
+// A tolerance written by hand, with a decimal point or comma; anything that is not a number
+// of zero or more keeps the default.
+double readTolerance(const IniFile& ini) {
+    std::string text = Trim(ini.ReadString("Settings", "FLOWTOLERANCE", ""));
+    if (const size_t comma = text.find(','); comma != std::string::npos)
+        text[comma] = '.';
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value) || value < 0)
+        return kDefaultFlowTolerance;
+    return value;
+}
+} // namespace
 
 TConfigRecord ReadSettingsFrom(const std::string& bytes) {
     const IniFile ini(bytes);
@@ -37,6 +56,7 @@ TConfigRecord ReadSettingsFrom(const std::string& bytes) {
     c.Theme = ini.ReadInteger("Settings", "THEME", 0);
     c.HelpEnglish = ini.ReadString("Help", "ENGLISH", "");
     c.HelpSpanish = ini.ReadString("Help", "SPANISH", "");
+    c.FlowTolerance = readTolerance(ini);
     return c;
 }
 

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+// The tolerance a reference method allows for the design flow, in per cent.
+inline constexpr double kDefaultFlowTolerance = 5.0;
+
 struct TConfigRecord {
     std::string Prefix;
     std::string Base;
@@ -22,6 +25,9 @@ struct TConfigRecord {
     int32_t Theme = 0;
     std::string HelpEnglish;
     std::string HelpSpanish;
+    // How far, in per cent, a run's average flow may stray from its set flow before the
+    // flow check marks it. Read from the settings file only; no window edits it.
+    double FlowTolerance = kDefaultFlowTolerance;
 
     bool operator==(const TConfigRecord&) const = default;
 };

@@ -84,5 +84,8 @@ TsiLang MakeJobWindowTable() {
     t.Add(TLangKind::Font, "Label31", "MS Sans Serif", "Tahoma");
     t.Add(TLangKind::Font, "Label32", "MS Sans Serif", "Tahoma");
     t.Add(TLangKind::Font, "Label33", "MS Sans Serif", "Tahoma");
+    // The flow check under the atmospheric block.
+    t.Add(TLangKind::Message, "rsFlowVsSet", "Flow vs set:", "Flujo frente al fijado:");
+    t.Add(TLangKind::Message, "rsFlowOutside", "outside tolerance", "fuera de tolerancia");
     return t;
 }

@@ -58,5 +58,8 @@ TsiLang MakeReportTable() {
     t.Add(TLangKind::Font, "QRLabel19", "Arial", "Tahoma");
     t.Add(TLangKind::Font, "QRLabel20", "Arial", "Tahoma");
     t.Add(TLangKind::Font, "QRLabel21", "Arial", "Tahoma");
+    // The flow check line under the atmospheric block.
+    t.Add(TLangKind::Message, "rsFlowVsSet", "Flow vs set:", "Flujo frente al fijado:");
+    t.Add(TLangKind::Message, "rsFlowOutside", "outside tolerance", "fuera de tolerancia");
     return t;
 }

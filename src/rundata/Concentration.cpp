@@ -109,3 +109,47 @@ TConcentrations ComputeConcentrations(const JobRecord& record, double finalWt, d
         c.StdConc = concentration(gain, volumeOf(record, "M3S", separator), separator);
     return c;
 }
+
+namespace {
+// Rounds half away from zero to one decimal, on the decimal value as FormatFixed3 does.
+double roundToTenth(double value) {
+    const double scaled = value * 10.0;
+    const double nudge = scaled > 0 ? 1e-9 : scaled < 0 ? -1e-9 : 0;
+    const double rounded = std::round(scaled + nudge) / 10.0;
+    return rounded == 0 ? 0.0 : rounded;
+}
+
+std::optional<double> flowOf(const JobRecord& record, std::string_view key,
+                             std::string_view separator) {
+    return ParseStoredNumber(Trim(record.GetJobValue(key)), separator);
+}
+} // namespace
+
+std::optional<TFlowCheck> ComputeFlowCheck(const JobRecord& record, double tolerancePercent,
+                                           std::string_view separator) {
+    const auto set = flowOf(record, "QSET", separator);
+    const auto average = flowOf(record, "FLOWAVG", separator);
+    if (!set || !average || !(*set > 0) || !std::isfinite(*set) || !std::isfinite(*average))
+        return std::nullopt;
+    const double deviation = roundToTenth((*average - *set) / *set * 100.0);
+    return TFlowCheck{deviation, std::abs(deviation) > tolerancePercent};
+}
+
+std::string FormatFlowDeviation(double percent, std::string_view separator) {
+    const double rounded = roundToTenth(percent);
+    char buffer[400];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 1);
+    std::string text(buffer, written.ptr);
+    text.replace(text.find('.'), 1, separator);
+    return rounded > 0 ? "+" + text : text;
+}
+
+std::string FormatTolerance(double percent, std::string_view separator) {
+    char buffer[400];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, percent);
+    std::string text(buffer, written.ptr);
+    if (const size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, separator);
+    return text;
+}

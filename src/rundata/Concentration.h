@@ -1,6 +1,6 @@
-// Weight gain and mass concentration of a job, and the number reading and writing they
-// use. The decimal separator is the user's locale's, passed in; "." is read as well, so a
-// job file written under one locale opens under another.
+// Weight gain and mass concentration of a job, the flow check, and the number reading and
+// writing they use. The decimal separator is the user's locale's, passed in; "." is read as well,
+// so a job file written under one locale opens under another.
 #pragma once
 
 #include "JobRecord.h"
@@ -32,3 +32,22 @@ struct TConcentrations {
 
 TConcentrations ComputeConcentrations(const JobRecord& record, double finalWt, double initialWt,
                                       std::string_view separator, MissingM3S missing);
+
+// The flow check: how far the run's average flow (FLOWAVG) strayed from its set flow (QSET),
+// in per cent of the set flow, rounded to one decimal. A sampler off its set flow has not
+// sampled the volume the operator expects. It is outside tolerance when its magnitude, as
+// shown, exceeds the tolerance (so "+5.0 %" is never marked with a tolerance of 5).
+struct TFlowCheck {
+    double DeviationPercent = 0;
+    bool OutsideTolerance = false;
+};
+
+// Nothing when either flow is missing or does not read as a number, or the set flow is not
+// above zero. Flows are read as the unit writes them, or with the locale's separator.
+std::optional<TFlowCheck> ComputeFlowCheck(const JobRecord& record, double tolerancePercent,
+                                           std::string_view separator);
+
+// A deviation with its sign and one decimal: "+4.0", "-14.2", "0.0".
+std::string FormatFlowDeviation(double percent, std::string_view separator);
+// A tolerance as briefly as it reads: "5", "2.5", "0.25".
+std::string FormatTolerance(double percent, std::string_view separator);

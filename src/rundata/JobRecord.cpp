@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <set>
 
 namespace {
 char upper(char c) {
@@ -160,4 +161,27 @@ void JobRecord::Clear() {
 
 std::string JobRecord::KeyAt(size_t index) const {
     return std::string(LineKey(m_lines[index]));
+}
+
+std::vector<std::string> JobNotes(const JobRecord& record) {
+    constexpr std::string_view prefix = "NOTE";
+    constexpr size_t maxDigits = 9;
+    std::set<unsigned long> numbers;
+    for (size_t i = 0; i < record.Count(); ++i) {
+        const std::string key = UpperCase(record.KeyAt(i));
+        if (!key.starts_with(prefix))
+            continue;
+        const std::string_view digits = std::string_view(key).substr(prefix.size());
+        if (digits.empty() || digits.size() > maxDigits ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        if (digits.size() > 1 && digits[0] == '0')
+            continue;
+        numbers.insert(std::stoul(std::string(digits)));
+    }
+    std::vector<std::string> notes;
+    notes.reserve(numbers.size());
+    for (unsigned long n : numbers)
+        notes.push_back(record.GetJobValue(std::string(prefix) + std::to_string(n)));
+    return notes;
 }

@@ -59,3 +59,9 @@ private:
 std::string_view LineKey(std::string_view line);
 // Whether the line has a key ("=" somewhere in it) equal to `key` without regard to case.
 bool LineHasKey(std::string_view line, std::string_view key);
+
+// The operator's notes lines: the values of the keys "NOTE" followed by a plain decimal
+// number (no leading zero, at most nine digits), in numeric order whatever the order of the
+// lines, numbers missing in between skipped. Every note a job window shows and saves, however
+// many there are.
+std::vector<std::string> JobNotes(const JobRecord& record);

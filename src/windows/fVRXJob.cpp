@@ -2,6 +2,8 @@
 
 #include "Concentration.h"
 #include "JobFile.h"
+#include "JobReportFill.h"
+#include "JobReportPrinter.h"
 #include "KeyPreview.h"
 #include "LangJobWindow.h"
 #include "MessageBoxes.h"
@@ -11,10 +13,10 @@
 #include "SystemLocale.h"
 #include "Theme.h"
 #include "VrxError.h"
-#include "fVRXJobRptForm.h"
 #include "fVRXLink.h"
 #include "uVRXCommon.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <map>
@@ -139,6 +142,7 @@ QLineEdit* TfrmJob::addWeightField(const char* name, QRect geometry) {
     field->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[" + allowed + "]*"), field));
     connect(field, &QLineEdit::textChanged, this, &TfrmJob::edtFinalWtChange);
+    connect(field, &QLineEdit::editingFinished, this, [this, field] { edtWeightExit(field); });
     return field;
 }
 
@@ -225,6 +229,11 @@ void TfrmJob::buildWindow() {
             *atmos[r][c] = addCell(atmosNames[r][c], {44 + c * 62, y, 58, 22}, Qt::AlignHCenter);
         addCaption(rows[r][2], QString::fromUtf8(units[r]), {232, y, 60, 22});
     }
+    lblFlowCheck = new QLabel(this);
+    lblFlowCheck->setObjectName("lblFlowCheck");
+    lblFlowCheck->setGeometry(12, top + 130, 284, 18);
+    lblFlowCheck->setAccessibleName("Flow check");
+    m_captions.push_back(lblFlowCheck);
 
     // Timer block.
     const int tx = 300;
@@ -324,6 +333,15 @@ void TfrmJob::ApplyJobTheme() {
     fields.setColor(QPalette::Text, Qt::black);
     for (QLineEdit* field : findChildren<QLineEdit*>())
         field->setPalette(fields);
+    // The notes' scroll bar keeps the desktop's colours: with the panel's light text its
+    // arrows would be drawn almost white on its light buttons.
+    QScrollBar* notesBar = memNotes->verticalScrollBar();
+    QPalette desktop = QApplication::palette(notesBar);
+    for (const auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button,
+                            QPalette::ButtonText, QPalette::Light, QPalette::Dark})
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            desktop.setBrush(group, role, desktop.brush(group, role)); // marked as its own
+    notesBar->setPalette(desktop);
 }
 
 namespace {
@@ -399,6 +417,7 @@ void TfrmJob::FillFromRecord() {
     dspQMax->setText("---");
     dspQMin->setText("---");
     ShowConcentrations();
+    ShowFlowCheck();
 
     QStringList notes;
     for (unsigned long n : noteNumbers(JobData))
@@ -426,9 +445,26 @@ void TfrmJob::ShowConcentrations() {
         lblM3S->setText("N/A");
 }
 
+void TfrmJob::ShowFlowCheck() {
+    const QString text = FlowCheckText(JobData, Config.FlowTolerance, QLocale::system(),
+                                       FromUtf8(siLangLinked1.GetTextOrDefault("rsFlowVsSet")),
+                                       FromUtf8(siLangLinked1.GetTextOrDefault("rsFlowOutside")));
+    lblFlowCheck->setText(text);
+    lblFlowCheck->setAccessibleDescription(text);
+}
+
 void TfrmJob::edtFinalWtChange() {
     ShowConcentrations();
     DataChanged = true;
+}
+
+// A weight is shown with three decimals, as the file stores it, once the operator leaves the
+// field ("1.25" becomes "1.250"); text that is no number stays as typed.
+void TfrmJob::edtWeightExit(QLineEdit* field) {
+    const std::string separator = LocaleDecimalSeparator();
+    const auto weight = ParseLocaleNumber(ToBytes(field->text()), separator);
+    if (weight)
+        field->setText(FromBytes(FormatFixed3(*weight, separator)));
 }
 
 void TfrmJob::edtJobCodeChange() {

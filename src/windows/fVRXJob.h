@@ -78,6 +78,8 @@ public:
     QLabel* dspDeltaWt;
     QLabel* dspActConc;
     QLabel* dspStdConc;
+    // The average flow against the set flow, with its mark in words when outside tolerance.
+    QLabel* lblFlowCheck;
     QPlainTextEdit* memNotes;
     QPushButton* btnSave;
     QPushButton* btnPrint;
@@ -98,7 +100,8 @@ private:
     void edtJobCodeChange();
     bool FormCloseQuery();
     bool FormKeyDown(QKeyEvent* event);
-    // Runs the command of a hot key; false for any other key.
+    void ShowFlowCheck();
+    void edtWeightExit(QLineEdit* field);
     void setConcentrationCell(QLabel* cell, const std::string& text);
     double weightOf(const QLineEdit* field) const;
     QLabel* valueLabelFor(const std::string& key) const;

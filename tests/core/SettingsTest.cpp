@@ -164,3 +164,34 @@ TEST_F(Settings, SavingThroughASymbolicLinkUpdatesItsTarget) {
               1)
         << "no temporary file left behind";
 }
+
+// The flow check's tolerance has a key of its own, written by hand; the Setup window's save
+// keeps it as it stands.
+TEST_F(Settings, FlowToleranceReadFromItsKeyWithFiveAsDefault) {
+    const struct {
+        const char* line;
+        double tolerance;
+    } cases[] = {
+        {"", 5.0},
+        {"FLOWTOLERANCE=4\n", 4.0},
+        {"FLOWTOLERANCE= 2.5 \n", 2.5},
+        {"FLOWTOLERANCE=2,5\n", 2.5},
+        {"FLOWTOLERANCE=0\n", 0.0},
+        {"FLOWTOLERANCE=\n", 5.0},
+        {"FLOWTOLERANCE=-1\n", 5.0},
+        {"FLOWTOLERANCE=ten\n", 5.0},
+        {"FLOWTOLERANCE=5%\n", 5.0},
+        {"FLOWTOLERANCE=inf\n", 5.0},
+    };
+    for (const auto& c : cases) {
+        writeIni(std::string("[Settings]\nPORT=3\n") + c.line);
+        LoadSettings();
+        EXPECT_EQ(Config.FlowTolerance, c.tolerance) << c.line;
+    }
+    writeIni("[Settings]\nPORT=3\nFLOWTOLERANCE=7.5\n");
+    LoadSettings();
+    Config.Port = 4;
+    SaveSettings();
+    EXPECT_NE(ReadWholeFile(SettingsFilePath()).value().find("FLOWTOLERANCE=7.5"),
+              std::string::npos);
+}

@@ -138,3 +138,55 @@ TEST(Concentrations, WeightWrittenWithACommaReadsBackWithAPoint) {
     EXPECT_EQ(ParseStoredNumber(written, "."), 1.25) << "a comma-locale file under a point locale";
     EXPECT_EQ(ParseStoredNumber("abc", "."), std::nullopt);
 }
+
+struct FlowCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::optional<double> deviation;
+    bool outside;
+    const char* shown; // the deviation as written, with a decimal comma
+};
+
+class FlowCheck : public testing::TestWithParam<FlowCase> {};
+
+TEST_P(FlowCheck, AverageAgainstSetFlow) {
+    const FlowCase& c = GetParam();
+    const auto check = ComputeFlowCheck(JobRecord(c.lines), 5.0, ",");
+    ASSERT_EQ(check.has_value(), c.deviation.has_value());
+    if (!check)
+        return;
+    EXPECT_DOUBLE_EQ(check->DeviationPercent, *c.deviation);
+    EXPECT_EQ(check->OutsideTolerance, c.outside);
+    EXPECT_EQ(FormatFlowDeviation(check->DeviationPercent, ","), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, FlowCheck,
+    testing::Values(
+        FlowCase{"SampleSummaryLowFlow", {"QSET=5.00", "FLOWAVG=4.29"}, -14.2, true, "-14,2"},
+        FlowCase{"SlightlyHigh", {"QSET=5.00", "FLOWAVG=5.20"}, 4.0, false, "+4,0"},
+        FlowCase{"ExactlyFivePerCentHigh", {"QSET=5.00", "FLOWAVG=5.25"}, 5.0, false, "+5,0"},
+        FlowCase{"ExactlyFivePerCentLow", {"QSET=16.67", "FLOWAVG=15.8365"}, -5.0, false, "-5,0"},
+        FlowCase{"JustOverFive", {"QSET=5.00", "FLOWAVG=5.26"}, 5.2, true, "+5,2"},
+        FlowCase{"OnTheSetFlow", {"QSET=10.0", "FLOWAVG=10.0"}, 0.0, false, "0,0"},
+        FlowCase{"TinyDeviationShowsNoSign", {"QSET=10.0", "FLOWAVG=9.999"}, 0.0, false, "0,0"},
+        FlowCase{"DecimalCommaAndBlanks", {"QSET= 5,00 ", "FLOWAVG=4,29"}, -14.2, true, "-14,2"},
+        FlowCase{"FirstLineOfAKeyWins", {"QSET=5", "FLOWAVG=5", "FLOWAVG=1"}, 0.0, false, "0,0"},
+        FlowCase{"NoSetFlow", {"FLOWAVG=4.29"}, std::nullopt, false, ""},
+        FlowCase{"NoAverageFlow", {"QSET=5.00"}, std::nullopt, false, ""},
+        FlowCase{"ZeroSetFlow", {"QSET=0", "FLOWAVG=4.29"}, std::nullopt, false, ""},
+        FlowCase{"NegativeSetFlow", {"QSET=-5", "FLOWAVG=4.29"}, std::nullopt, false, ""},
+        FlowCase{"UnreadableSetFlow", {"QSET=5 Lpm", "FLOWAVG=4.29"}, std::nullopt, false, ""},
+        FlowCase{"UnreadableAverage", {"QSET=5.00", "FLOWAVG=---"}, std::nullopt, false, ""},
+        FlowCase{"EmptyValues", {"QSET=", "FLOWAVG="}, std::nullopt, false, ""},
+        FlowCase{"ZeroAverageIsAFigure", {"QSET=5.00", "FLOWAVG=0"}, -100.0, true, "-100,0"}),
+    [](const testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
+
+TEST(FlowCheck, ToleranceComesFromTheCaller) {
+    const JobRecord record({"QSET=5.00", "FLOWAVG=5.20"});
+    EXPECT_FALSE(ComputeFlowCheck(record, 5.0, ".")->OutsideTolerance);
+    EXPECT_TRUE(ComputeFlowCheck(record, 3.5, ".")->OutsideTolerance);
+    EXPECT_FALSE(ComputeFlowCheck(record, 4.0, ".")->OutsideTolerance) << "4.0 is within 4";
+    EXPECT_EQ(FormatTolerance(5.0, ","), "5");
+    EXPECT_EQ(FormatTolerance(2.5, ","), "2,5");
+}

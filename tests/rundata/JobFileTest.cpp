@@ -256,7 +256,7 @@ TEST_F(JobFiles, AJobFromAFolderWindows1252CannotHoldSavesBackToItsFile) {
     write("Данные/RUN1.VLA", "A=1\r\n");
     const std::string file = path("Данные/RUN1.VLA");
     JobRecord r = ReadJobFile(file);
-    EXPECT_EQ(r.GetJobValue("JOBDIR"), m_dir.string() + "/??????/");
+    EXPECT_EQ(r.GetJobValue("JOBDIR"), m_dir.string() + "/" + std::string(6, '?') + "/");
     r.SetJobValue("A", "2");
     SaveJobRecord(r, true, 4, file);
     EXPECT_EQ(read("Данные/RUN1.VLA"), "A=2\r\n");

@@ -118,3 +118,45 @@ TEST(JobRecord, ALineBreakNeverEntersALine) {
     EXPECT_THROW(r.Append("JOBCODE=1\r"), TVrxError);
     EXPECT_EQ(r.JobRecordText(), "SITENAME=a\r\n");
 }
+
+struct NotesCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> notes;
+};
+
+class JobNotesTest : public testing::TestWithParam<NotesCase> {};
+
+TEST_P(JobNotesTest, ReadsEveryNumberedNoteInOrder) {
+    EXPECT_EQ(JobNotes(JobRecord(GetParam().lines)), GetParam().notes);
+}
+
+std::vector<std::string> numberedNotes(int count) {
+    std::vector<std::string> lines;
+    for (int n = 0; n < count; ++n)
+        lines.push_back("NOTE" + std::to_string(n) + "=line " + std::to_string(n));
+    return lines;
+}
+
+std::vector<std::string> noteTexts(int count) {
+    std::vector<std::string> texts;
+    for (int n = 0; n < count; ++n)
+        texts.push_back("line " + std::to_string(n));
+    return texts;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JobRecord, JobNotesTest,
+    testing::Values(
+        NotesCase{"ThreeLinesOneEmpty", {"NOTE0=a", "NOTE1=", "NOTE2=c"}, {"a", "", "c"}},
+        NotesCase{"NumericOrderNotTextOrder", {"NOTE10=k", "NOTE2=c", "NOTE0=a"}, {"a", "c", "k"}},
+        NotesCase{"GapsSkipped", {"NOTE0=a", "NOTE7=h"}, {"a", "h"}},
+        NotesCase{"FirstOfARepeatedNumber", {"NOTE0=a", "note0=b"}, {"a"}},
+        NotesCase{"BeyondNinetyNine", {"NOTE99=x", "NOTE100=y", "NOTE149=z"}, {"x", "y", "z"}},
+        NotesCase{"HundredAndFiftyLines", numberedNotes(150), noteTexts(150)},
+        NotesCase{"NotPlainNumbers",
+                  {"NOTE05=padded", "NOTE=bare", "NOTES=word", "NOTE1a=mixed", "NOTE-1=minus",
+                   "NOTE1234567890=ten digits", "NOTE123456789=nine"},
+                  {"nine"}},
+        NotesCase{"None", {"NAME=x", "NOTE"}, {}}),
+    [](const testing::TestParamInfo<NotesCase>& info) { return std::string(info.param.name); });

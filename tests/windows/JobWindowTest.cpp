@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "Theme.h"
 #include "WindowTestEnv.h"
 #include "fVRXJob.h"
 #include "fVRXLink.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -80,6 +82,47 @@ private slots:
     void cleanup() {
         m_main.reset();
         m_env.reset();
+    }
+
+    // The average flow against the set flow, under the flows, with the mark in words a
+    // screen reader reads when it is outside the settings' tolerance.
+    void showsFlowCheck_data() {
+        QTest::addColumn<QStringList>("flows");
+        QTest::addColumn<double>("tolerance");
+        QTest::addColumn<QString>("shown");
+        const QString minus = QString(QChar(0x2212));
+        const QString plusMinus = QString(QChar(0x00B1));
+        QTest::newRow("sample summary, outside")
+            << QStringList{"QSET=5.00", "FLOWAVG=4.29"} << 5.0
+            << "Flow vs set: " + minus + "14.2 %, outside tolerance (" + plusMinus + "5 %)";
+        QTest::newRow("within") << QStringList{"QSET=5.00", "FLOWAVG=5.20"} << 5.0
+                                << "Flow vs set: +4.0 %";
+        QTest::newRow("exactly the tolerance")
+            << QStringList{"QSET=5.00", "FLOWAVG=5.25"} << 5.0 << "Flow vs set: +5.0 %";
+        QTest::newRow("tighter tolerance from the settings")
+            << QStringList{"QSET=5.00", "FLOWAVG=5.20"} << 3.5
+            << "Flow vs set: +4.0 %, outside tolerance (" + plusMinus + "3.5 %)";
+        QTest::newRow("no set flow") << QStringList{"FLOWAVG=4.29"} << 5.0 << "";
+        QTest::newRow("zero set flow") << QStringList{"QSET=0", "FLOWAVG=4.29"} << 5.0 << "";
+        QTest::newRow("unreadable average") << QStringList{"QSET=5.00", "FLOWAVG=n/a"} << 5.0 << "";
+    }
+    void showsFlowCheck() {
+        QFETCH(QStringList, flows);
+        QFETCH(double, tolerance);
+        QFETCH(QString, shown);
+        Config.FlowTolerance = tolerance;
+        TfrmJob* job = openDownloaded(kWeighable + flows);
+        auto* check = job->findChild<QLabel*>("lblFlowCheck");
+        QVERIFY(check);
+        QCOMPARE(check->text(), shown);
+        QCOMPARE(check->accessibleDescription(), shown);
+        QCOMPARE(check->accessibleName(), QString("Flow check"));
+        QVERIFY(check->isVisible());
+        // A look at the window as the operator sees it.
+        const QString shots = qEnvironmentVariable("JOB_WINDOW_SHOT_DIR");
+        if (!shots.isEmpty())
+            job->grab().save(shots + "/job-" + QString(QTest::currentDataTag()).replace(' ', '-') +
+                             ".png");
     }
 
     void weightsGiveGainAndConcentrations_data() {
@@ -377,6 +420,34 @@ private slots:
         QTest::newRow("Ctrl+S") << false;
         QTest::newRow("Yes in the close question") << true;
     }
+    // The notes' scroll-bar arrows stand out from their buttons in both themes: the darkest
+    // and lightest pixels of the arrow button differ as much as in a plain window.
+    void notesScrollBarArrowsAreVisibleInBothThemes_data() {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("teal") << kThemeTeal;
+        QTest::newRow("blue") << kThemeBlue;
+    }
+    void notesScrollBarArrowsAreVisibleInBothThemes() {
+        QFETCH(int, theme);
+        Config.Theme = theme;
+        TfrmJob* job = openDownloaded({"M3A=24.0"});
+        QScrollBar* bar = job->findChild<QPlainTextEdit*>("memNotes")->verticalScrollBar();
+        const QImage image = bar->grab().toImage();
+        // Inside the up-arrow button, inside its frame.
+        const int side = bar->width();
+        int darkest = 255, lightest = 0;
+        for (int y = 3; y < side - 3; ++y)
+            for (int x = 3; x < side - 3; ++x) {
+                const int grey = qGray(image.pixel(x, y));
+                darkest = std::min(darkest, grey);
+                lightest = std::max(lightest, grey);
+            }
+        QVERIFY2(lightest - darkest >= 120, qPrintable(QString("arrow contrast %1 (%2..%3)")
+                                                          .arg(lightest - darkest)
+                                                          .arg(darkest)
+                                                          .arg(lightest)));
+    }
+
     void failedSaveKeepsTheWindowAndItsEdits() {
         QFETCH(bool, throughCloseQuestion);
         auto* job = new TfrmJob(m_main.get());

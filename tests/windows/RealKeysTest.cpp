@@ -7,6 +7,7 @@
 #include "fVRXLink.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -83,6 +84,20 @@ private slots:
         QVERIFY(PressRealKeys({"J", "minus", "2"}));
         QCOMPARE(code->text(), QString("J-2"));
         QVERIFY(m_env->dialogs.shown.empty());
+    }
+
+    // Leaving a weight field shows the weight as the file stores it.
+    void weightsShowThreeDecimalsOnceTheFieldIsLeft() {
+        QPointer<TfrmJob> job = openJob();
+        auto* finalWt = job->findChild<QLineEdit*>("edtFinalWt");
+        auto* initialWt = job->findChild<QLineEdit*>("edtInitialWt");
+        QVERIFY(FocusForReal(job, finalWt));
+        QVERIFY(PressRealKeys({"1", "period", "2", "5", "Tab", "1", "Tab"}));
+        QCOMPARE(finalWt->text(), QString("1.250"));
+        QCOMPARE(initialWt->text(), QString("1.000"));
+        QCOMPARE(job->findChild<QLabel*>("dspDeltaWt")->text(), QString("0.250  "));
+        if (const QByteArray shot = qgetenv("VRXLINK_SCREENSHOTS"); !shot.isEmpty())
+            job->grab().save(QString::fromLocal8Bit(shot) + "/job-weights.png");
     }
 
     void setupSavesOnceFromAField() {

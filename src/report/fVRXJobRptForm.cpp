@@ -6,9 +6,10 @@
 #include "VrxError.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -16,8 +17,6 @@
 #include <cmath>
 
 namespace {
-constexpr double kCellPadding = 3;
-
 // Paints the bands of one copy, page by page, in report pixels.
 class TReportPainter {
 public:
@@ -57,7 +56,10 @@ private:
         // The memo follows the report's font.
         const QFont font = ReportFont(m_table, {"qmemNotes", {}, TReportFont::Base, {}, {}, {}});
         const QStringList lines = wrapNotes(font, notes.memo.width());
-        const double pitch = notes.memo.height();
+        // Lines follow one another at the memo's pitch, or at the font's own line spacing
+        // where that is taller, so that lines never reach into each other.
+        const double pitch =
+            std::max(notes.memo.height(), QFontMetricsF(font, &m_device).lineSpacing());
         const double margins = notes.memo.top() + notes.memoBottomGap;
         int added = 0;
         qsizetype next = 0;
@@ -78,7 +80,9 @@ private:
             else
                 paintFrame({0, top, kReportWidth, height}, FrameAll, notes.band.frameWidth);
             for (qsizetype i = 0; i < count; ++i) {
-                const QRectF line = notes.memo.translated(0, top + i * pitch);
+                const QRectF line =
+                    QRectF(notes.memo.left(), notes.memo.top(), notes.memo.width(), pitch)
+                        .translated(0, top + i * pitch);
                 paintText(line, lines[next + i], font, TReportAlign::Left);
             }
             if (last)
@@ -124,8 +128,8 @@ private:
     void paintItem(const TReportItem& item, double top) {
         QRectF rect = item.rect.translated(0, top);
         if (item.boxed) {
-            paintFrame(rect, FrameAll, 1);
-            rect.adjust(kCellPadding, 0, -kCellPadding, 0);
+            paintFrame(rect, FrameAll, kCellFrameWidth);
+            rect = CellTextArea(rect);
         }
         const QString text =
             item.designText.empty() ? m_fill.Label(item.name) : ReportCaption(m_table, item);
@@ -139,7 +143,8 @@ private:
                                                                         : Qt::AlignHCenter;
         QTextOption option(horizontal | Qt::AlignVCenter);
         option.setWrapMode(QTextOption::NoWrap);
-        // Values are followed by a space that keeps them off the right edge of their cell.
+        // Values are followed by a space, as in the job window, so that right-aligned
+        // values all end the same distance from their cell's edge.
         option.setFlags(QTextOption::IncludeTrailingSpaces);
         m_painter.setFont(fitted.font);
         m_painter.setPen(Qt::black);
@@ -180,7 +185,12 @@ TfrmJobRptForm::TfrmJobRptForm(int language)
 }
 
 TJobReportFill TfrmJobRptForm::QuickRep1NeedData() const {
-    return FillJobReport(ReportData, Clock(), Locale);
+    TJobReportFill fill = FillJobReport(ReportData, Clock(), Locale);
+    fill.Labels.emplace_back("qlblFlowCheck",
+                             FlowCheckText(ReportData, FlowTolerance, Locale,
+                                           FromUtf8(m_table.GetTextOrDefault("rsFlowVsSet")),
+                                           FromUtf8(m_table.GetTextOrDefault("rsFlowOutside"))));
+    return fill;
 }
 
 int TfrmJobRptForm::QuickRep1Print(QPainter& painter, QPagedPaintDevice& device) const {
@@ -197,52 +207,33 @@ int TfrmJobRptForm::QuickRep1Print(QPainter& painter, QPagedPaintDevice& device)
     return pages;
 }
 
-void PrintJobReport(const std::string& recordText, const PrintRequest& target, int language,
-                    const TReportClock& clock) {
+void WriteJobReportPdf(const std::vector<JobRecord>& records, const std::string& pdfPath,
+                       int language, const TReportClock& clock, int copies,
+                       const std::string& title) {
     TfrmJobRptForm report(language);
-    report.ReportData.SetJobRecordText(recordText);
     if (clock)
         report.Clock = clock;
-
-    QPrinter printer(QPrinter::HighResolution);
-    std::string destination;
-    if (!target.outputFile.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(FromUtf8(target.outputFile));
-        destination = target.outputFile;
-    } else if (!target.printerName.empty()) {
-        printer.setPrinterName(FromUtf8(target.printerName));
-        // An unknown name leaves Qt on another printer; print nowhere rather than there.
-        if (printer.printerName() != FromUtf8(target.printerName))
-            throw TVrxError("Unable to print: the printer " + target.printerName +
-                            " is not available");
-        destination = "the printer " + target.printerName;
-    } else {
-        destination = "the default printer";
-    }
-    if (!target.documentName.empty())
-        printer.setDocName(FromUtf8(target.documentName));
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    // A printer that cannot print this close to the edge keeps its own margins.
-    printer.setPageMargins(
+    QPdfWriter writer(FromUtf8(pdfPath));
+    writer.setCreator("VRX Link");
+    if (!title.empty())
+        writer.setTitle(FromUtf8(title));
+    writer.setPageSize(QPageSize(QPageSize::Letter));
+    writer.setPageOrientation(QPageLayout::Portrait);
+    writer.setPageMargins(
         QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
         QPageLayout::Millimeter);
-
-    // A device that cannot make copies itself (a PDF file) gets the pages once per copy.
-    const int copies = std::max(1, target.copies);
-    int passes = copies;
-    if (printer.supportsMultipleCopies()) {
-        printer.setCopyCount(copies);
-        passes = 1;
-    }
     QPainter painter;
-    if (!painter.begin(&printer))
-        throw TVrxError("Unable to print to " + destination);
-    for (int pass = 0; pass < passes; ++pass) {
-        if (pass > 0)
-            printer.newPage();
-        report.QuickRep1Print(painter, printer);
+    if (!painter.begin(&writer))
+        throw TVrxError("Unable to write the file " + pdfPath);
+    bool first = true;
+    for (const JobRecord& record : records) {
+        report.ReportData = record;
+        for (int copy = 0; copy < std::max(1, copies); ++copy) {
+            if (!first)
+                writer.newPage();
+            first = false;
+            report.QuickRep1Print(painter, writer);
+        }
     }
     painter.end();
 }

@@ -92,19 +92,26 @@ TReportBand detail() {
 }
 
 // Three small tables side by side: atmospheric readings, timer readings, concentration.
-// Widths leave room for the Spanish captions in the wider fallback font.
+// Widths leave room for the Spanish captions in the wider fallback font, each text kept
+// kTextClearance clear of the lines beside it; a text that is wider still is set smaller.
 constexpr double kAtmosphericLeft = 0;
 constexpr double kTimerLeft = 284;
-constexpr double kConcentrationLeft = 502;
+constexpr double kConcentrationLeft = 509;
+// Where a block's texts end on the right: clear of the divider or frame that ends the block.
+constexpr double textRightOf(double lineX) {
+    return lineX - 0.5 - kTextClearance;
+}
 
 void addAtmosphericBlock(TReportBand& b) {
     const double x = kAtmosphericLeft;
-    const double cellWidth = 58;
+    const double headWidth = 18;
+    const double cellWidth = 55;
     const double pitch = 62;
-    const auto column = [&](int c) { return x + 28 + c * pitch; };
-    b.items.push_back(caption("QRLabel19",
-                              "Atmospheric Information:", {x + 6, 4, kTimerLeft - x - 12, 20},
-                              TReportAlign::Left, TReportFont::Heading));
+    const double firstCell = x + 6 + headWidth + kTextClearance;
+    const auto column = [&](int c) { return firstCell + c * pitch; };
+    b.items.push_back(caption(
+        "QRLabel19", "Atmospheric Information:", {x + 6, 4, textRightOf(kTimerLeft) - x - 6, 20},
+        TReportAlign::Left, TReportFont::Heading));
     const char* heads[][2] = {{"QRLabel22", "Max"}, {"QRLabel24", "Min"}, {"QRLabel25", "Avg"}};
     for (int c = 0; c < 3; ++c)
         b.items.push_back(caption(heads[c][0], heads[c][1],
@@ -121,30 +128,38 @@ void addAtmosphericBlock(TReportBand& b) {
         {"QRLabel41", "Ta", {"qlblTaMax", "qlblTaMin", "qlblTaAvg"}, "QRLabel37", "°C"},
         {"QRLabel42", "Q", {"qlblQMax", "qlblQMin", "qlblQAvg"}, "QRLabel38", "Lpm"},
     };
-    const double unitLeft = column(2) + cellWidth + 4;
+    const double unitLeft = column(2) + cellWidth + kTextClearance;
     double top = 46;
     for (const auto& r : rows) {
-        b.items.push_back(caption(r.head, r.headText, {x + 6, top, 20, kRowHeight}));
+        b.items.push_back(caption(r.head, r.headText, {x + 6, top, headWidth, kRowHeight}));
         for (int c = 0; c < 3; ++c)
             b.items.push_back(
                 cell(r.cells[c], {column(c), top, cellWidth, kRowHeight}, TReportAlign::Centre));
-        b.items.push_back(
-            caption(r.unit, r.unitText, {unitLeft, top, kTimerLeft - unitLeft - 2, kRowHeight}));
+        b.items.push_back(caption(r.unit, r.unitText,
+                                  {unitLeft, top, textRightOf(kTimerLeft) - unitLeft, kRowHeight}));
         top += kRowPitch;
     }
+    // The flow check, under the flows it compares, in the smaller type of the print time.
+    b.items.push_back(value("qlblFlowCheck", {x + 6, top - 1, textRightOf(kTimerLeft) - x - 6, 16},
+                            TReportAlign::Left, TReportFont::PrintedOn));
 }
 
 void addTimerBlock(TReportBand& b) {
     const double x = kTimerLeft;
-    const QRectF date{x + 74, 0, 72, kRowHeight};
-    const QRectF time{x + 148, 0, 66, kRowHeight};
+    const double headLeft = x + 0.5 + kTextClearance;
+    const double headWidth = 65;
+    const QRectF date{headLeft + headWidth + kTextClearance, 0, 76, kRowHeight};
+    const QRectF time{date.right() + 2, 0, 69, kRowHeight};
     const auto at = [](QRectF r, double top) { return r.translated(0, top); };
-    const auto rowHead = [&](double top) { return QRectF(x + 6, top, 66, kRowHeight); };
-    b.items.push_back(caption("QRLabel20",
-                              "Timer Information:", {x + 6, 4, kConcentrationLeft - x - 12, 20},
+    const auto rowHead = [&](double top) { return QRectF(headLeft, top, headWidth, kRowHeight); };
+    b.items.push_back(caption("QRLabel20", "Timer Information:",
+                              {headLeft, 4, textRightOf(kConcentrationLeft) - headLeft, 20},
                               TReportAlign::Left, TReportFont::Heading));
-    b.items.push_back(caption("QRLabel48", "Date", at(date, 26), TReportAlign::Centre));
-    b.items.push_back(caption("QRLabel49", "Time", at(time, 26), TReportAlign::Centre));
+    // Column heads centred over the texts of their cells.
+    b.items.push_back(
+        caption("QRLabel48", "Date", CellTextArea(at(date, 26)), TReportAlign::Centre));
+    b.items.push_back(
+        caption("QRLabel49", "Time", CellTextArea(at(time, 26)), TReportAlign::Centre));
     b.items.push_back(caption("QRLabel46", "Start", rowHead(46)));
     b.items.push_back(cell("qlblStartDate", at(date, 46), TReportAlign::Centre));
     b.items.push_back(cell("qlblStartTime", at(time, 46), TReportAlign::Centre));
@@ -159,8 +174,13 @@ void addConcentrationBlock(TReportBand& b) {
     const double x = kConcentrationLeft;
     const double pitch = 16.5;
     const double height = 15;
-    b.items.push_back(caption("QRLabel21",
-                              "Concentration Data:", {x + 6, 3, kReportWidth - x - 12, 18},
+    const double captionWidth = 90;
+    const double cellLeft = x + 6 + captionWidth + kTextClearance;
+    const double cellWidth = 62;
+    const double unitLeft = cellLeft + cellWidth + kTextClearance;
+    // The band's right frame is one pixel wide, inside the band.
+    const double right = textRightOf(kReportWidth - 0.5);
+    b.items.push_back(caption("QRLabel21", "Concentration Data:", {x + 6, 3, right - x - 6, 18},
                               TReportAlign::Left, TReportFont::Heading));
     const struct {
         const char* caption;
@@ -179,10 +199,11 @@ void addConcentrationBlock(TReportBand& b) {
     };
     double top = 22;
     for (const auto& r : rows) {
-        b.items.push_back(caption(r.caption, r.text, {x + 6, top, 96, height}));
-        b.items.push_back(cell(r.label, {x + 104, top, 70, height}, r.align));
+        b.items.push_back(caption(r.caption, r.text, {x + 6, top, captionWidth, height}));
+        b.items.push_back(cell(r.label, {cellLeft, top, cellWidth, height}, r.align));
         if (r.unit)
-            b.items.push_back(caption(r.unit, r.unitText, {x + 178, top, 38, height}));
+            b.items.push_back(
+                caption(r.unit, r.unitText, {unitLeft, top, right - unitLeft, height}));
         top += pitch;
     }
 }
@@ -248,6 +269,11 @@ QFont ReportFont(const TsiLang& table, const TReportItem& item) {
         break;
     }
     return font;
+}
+
+QRectF CellTextArea(const QRectF& cell) {
+    const double inset = kCellFrameWidth + kTextClearance;
+    return cell.adjusted(inset, 0, -inset, 0);
 }
 
 QString ReportCaption(const TsiLang& table, const TReportItem& item) {

@@ -26,6 +26,10 @@ constexpr double MmToReportPixels(double mm) {
 inline constexpr double kReportWidth = MmToReportPixels(215.9 - 2 * kReportMarginMm);
 inline constexpr double kReportHeight = MmToReportPixels(279.4 - 2 * kReportMarginMm);
 
+// Every text keeps this far from the lines beside it (dividers, frames, cell borders).
+inline constexpr double kTextClearance = 4;
+inline constexpr double kCellFrameWidth = 1;
+
 enum class TReportFont {
     Base,      // 13 px
     PrintedOn, // 11 px
@@ -87,6 +91,8 @@ const TJobReportLayout& JobReportLayout();
 // The font of a label in the report table's language: the label's own family from the table,
 // else the report's, else Arial; size and weight by the label's kind.
 QFont ReportFont(const TsiLang& table, const TReportItem& item);
+// Where a value cell's text goes: inside its frame, kTextClearance clear of it on either side.
+QRectF CellTextArea(const QRectF& cell);
 // A caption's text in the report table's language, its design text where the table has none.
 QString ReportCaption(const TsiLang& table, const TReportItem& item);
 

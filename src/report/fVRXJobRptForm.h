@@ -1,20 +1,22 @@
 // The printed job report: one job record laid out in bands on Letter paper (page header with
 // the print time, title, run data and job identification, the atmospheric, timer and
-// concentration blocks, the notes, page footer). It is never shown; the job window fills
-// ReportData and prints it to the printer or PDF file chosen in its print dialog. Long notes
-// continue on further pages, each with its own page header and footer.
+// concentration blocks, the notes, page footer). It is never shown: it paints with QPainter
+// onto any paged device, so the job window prints it (JobReportPrinter.h) and the command
+// line writes it to PDF files without a display. Long notes continue on further pages, each
+// with its own page header and footer.
 #pragma once
 
-#include "DialogSeam.h"
 #include "JobRecord.h"
 #include "JobReportFill.h"
 #include "siLang.h"
+#include "uVRXCommon.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -32,6 +34,8 @@ public:
     TReportClock Clock;
     // Supplies the month names, time and decimal separators.
     QLocale Locale = QLocale::system();
+    // The flow check's tolerance in per cent, from the settings.
+    double FlowTolerance = Config.FlowTolerance;
 
     // The texts of every data label from ReportData, read once per printed copy.
     TJobReportFill QuickRep1NeedData() const;
@@ -44,9 +48,9 @@ private:
     TsiLang m_table;
 };
 
-// Prints a job record (CR LF-separated record text, as JobRecordText gives it) to the target
-// chosen in the print dialog: the PDF file target.outputFile when it is set, else the printer
-// target.printerName (the default printer when empty), on Letter paper, portrait, with
-// target.copies copies. Throws TVrxError when the printer or file cannot be opened.
-void PrintJobReport(const std::string& recordText, const PrintRequest& target, int language,
-                    const TReportClock& clock = {});
+// Writes the reports of several job records to one PDF file, one job after another, each
+// starting on a new page, on Letter paper, portrait; each job `copies` times. Needs no
+// display and no printer. Throws TVrxError when the file cannot be written.
+void WriteJobReportPdf(const std::vector<JobRecord>& records, const std::string& pdfPath,
+                       int language, const TReportClock& clock = {}, int copies = 1,
+                       const std::string& title = {});

@@ -1,10 +1,10 @@
 #include "JobReportFill.h"
 #include "JobReportLayout.h"
+#include "JobReportPrinter.h"
 #include "LangReport.h"
 #include "VrxError.h"
-#include "fVRXJobRptForm.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -65,6 +65,7 @@ QStringList without(QStringList lines, const QString& prefix) {
 }
 
 struct Printed {
+    QString pdf;
     QString text;
     int pages = 0;
 };
@@ -94,6 +95,132 @@ QString outputFolder(const QTemporaryDir& temporary) {
     return kept.isEmpty() ? temporary.path() : kept;
 }
 
+// A word of the PDF as pdftotext places it: the box its glyphs advance over, from the font's
+// ascent to its descent, in report pixels from the top left corner of the printable area.
+struct PrintedWord {
+    QString text;
+    QRectF box;
+    int page = 0;
+};
+
+QList<PrintedWord> printedWords(const QString& pdf) {
+    constexpr double kMarginPoints = 36;
+    constexpr double kPointsPerReportPixel = 72.0 / kReportPixelsPerInch;
+    const auto toReport = [&](const QString& points) {
+        return (points.toDouble() - kMarginPoints) / kPointsPerReportPixel;
+    };
+    static const QRegularExpression word("<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" "
+                                         "xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">(.*)</word>");
+    QList<PrintedWord> words;
+    int page = 0;
+    for (const QString& line : runTool("pdftotext", {"-bbox", pdf, "-"}).split('\n')) {
+        if (line.contains("<page "))
+            ++page;
+        const QRegularExpressionMatch m = word.match(line);
+        if (!m.hasMatch())
+            continue;
+        QString text = m.captured(5);
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"");
+        text.replace("&apos;", "'").replace("&amp;", "&");
+        const QPointF topLeft(toReport(m.captured(1)), toReport(m.captured(2)));
+        const QPointF bottomRight(toReport(m.captured(3)), toReport(m.captured(4)));
+        words.append({text, QRectF(topLeft, bottomRight), page});
+    }
+    return words;
+}
+
+// The vertical lines the report draws on its first page and on the pages that continue the
+// notes: band frames, dividers and the sides of the value cells, each as the strip it covers.
+QList<QRectF> verticalLines(bool firstPage) {
+    const TJobReportLayout& l = JobReportLayout();
+    const double bodyTop = l.PageHeaderBand1.height;
+    const double footerTop = kReportHeight - l.PageFooterBand1.height;
+    QList<QRectF> lines;
+    const auto frameSides = [&](const TReportBand& band, double top, double height) {
+        if (band.frame & FrameLeft)
+            lines << QRectF(0, top, band.frameWidth, height);
+        if (band.frame & FrameRight)
+            lines << QRectF(kReportWidth - band.frameWidth, top, band.frameWidth, height);
+    };
+    if (!firstPage) {
+        frameSides(l.QRChildBand1.band, bodyTop, footerTop - bodyTop);
+        return lines;
+    }
+    double top = bodyTop;
+    for (const TReportBand* band : {&l.qrbTitle, &l.qrbSep1, &l.qrbDetail1, &l.ChildBand1}) {
+        frameSides(*band, top, band->height);
+        for (const QLineF& divider : band->dividers)
+            lines << QRectF(divider.x1() - 0.5, top + divider.y1(), 1, divider.dy());
+        for (const TReportItem& item : band->items) {
+            if (!item.boxed)
+                continue;
+            const QRectF cell = item.rect.translated(0, top);
+            lines << QRectF(cell.left(), cell.top(), kCellFrameWidth, cell.height());
+            lines << QRectF(cell.right() - kCellFrameWidth, cell.top(), kCellFrameWidth,
+                            cell.height());
+        }
+        top += band->height;
+    }
+    // The notes band reaches down to the page footer at most.
+    frameSides(l.QRChildBand1.band, top, footerTop - top);
+    return lines;
+}
+
+// How far apart two spans are along one axis; negative when they overlap.
+double gapBetween(double aFrom, double aTo, double bFrom, double bTo) {
+    return std::max(bFrom - aTo, aFrom - bTo);
+}
+
+// Every word keeps kTextClearance from the vertical lines beside it, and words of one line of
+// text keep apart. Returns what is wrong, empty when nothing is.
+QStringList crowdedWords(const QList<PrintedWord>& words) {
+    // A line beside a word counts where it passes the middle of the word's box, where the
+    // glyphs are; the box's ascent and descent reach above and below the glyphs of a cell.
+    constexpr double kMiddleOfBox = 0.3;
+    // Words of one text are a space apart, at least this much at any size the report uses.
+    constexpr double kWordGap = 1.5;
+    constexpr double kRounding = 0.05;
+    QStringList problems;
+    const QList<QRectF> firstPageLines = verticalLines(true);
+    const QList<QRectF> laterPageLines = verticalLines(false);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const PrintedWord& w = words[i];
+        const double inset = w.box.height() * kMiddleOfBox;
+        for (const QRectF& line : w.page == 1 ? firstPageLines : laterPageLines) {
+            if (gapBetween(w.box.top() + inset, w.box.bottom() - inset, line.top(),
+                           line.bottom()) >= 0)
+                continue;
+            const double gap = gapBetween(w.box.left(), w.box.right(), line.left(), line.right());
+            if (gap < kTextClearance - kRounding)
+                problems << QString("\"%1\" (page %2) is %3 px from the line at x=%4")
+                                .arg(w.text)
+                                .arg(w.page)
+                                .arg(gap, 0, 'f', 2)
+                                .arg(line.center().x(), 0, 'f', 1);
+        }
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            const PrintedWord& v = words[j];
+            if (v.page != w.page ||
+                gapBetween(w.box.top(), w.box.bottom(), v.box.top(), v.box.bottom()) > -0.5)
+                continue;
+            const double gap = gapBetween(w.box.left(), w.box.right(), v.box.left(), v.box.right());
+            if (gap < kWordGap)
+                problems << QString("\"%1\" and \"%2\" (page %3) are %4 px apart")
+                                .arg(w.text, v.text)
+                                .arg(w.page)
+                                .arg(gap, 0, 'f', 2);
+        }
+    }
+    return problems;
+}
+
+const PrintedWord* findWord(const QList<PrintedWord>& words, const QString& text) {
+    for (const PrintedWord& w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
 // A line of the printed text that holds the caption, for checks within one row of a block.
 QString rowOf(const QString& text, const QString& caption) {
     for (const QString& line : text.split('\n'))
@@ -115,6 +242,7 @@ class JobReportTest : public QObject {
         PrintJobReport(recordText(lines), target, language, [] { return kFiveAfterMidnight; });
         const QString pdf = QString::fromStdString(target.outputFile);
         Printed printed;
+        printed.pdf = pdf;
         printed.pages = pageCount(pdf);
         for (int page = 1; page <= printed.pages; ++page)
             printed.text += pageText(pdf, page) + "\f";
@@ -156,17 +284,17 @@ private slots:
 
         const QStringList noM3S = without(kWeighedJob, "M3S=");
         QTest::newRow("no M3S: standard concentration ERR") << noM3S << c << "qlblStdConc"
-                                                            << "ERR";
+                                                            << "ERR ";
         QTest::newRow("no M3S: empty volume") << noM3S << c << "qlblTotM3S"
                                               << "";
         QTest::newRow("no M3S: actual still computed") << noM3S << c << "qlblActConc"
                                                        << "10.417 ";
         QTest::newRow("zero actual volume")
             << without(kWeighedJob, "M3A=") + QStringList{"M3A=0"} << c << "qlblActConc"
-            << "ERR";
+            << "ERR ";
         QTest::newRow("text as actual volume")
             << without(kWeighedJob, "M3A=") + QStringList{"M3A=abc"} << c << "qlblActConc"
-            << "ERR";
+            << "ERR ";
         QTest::newRow("first of two actual volumes")
             << QStringList{"M3A=10.0", "M3A=20.0", "FINALWT=2.000", "INITIALWT=1.000"} << c
             << "qlblActConc"
@@ -221,14 +349,58 @@ private slots:
             << QStringList{"NOTE10=k", "NOTE2=c", "NOTE0=a"} << QStringList{"a", "c", "k"};
         QTest::newRow("first of a repeated number")
             << QStringList{"NOTE0=a", "note0=b"} << QStringList{"a"};
-        QTest::newRow("NOTE99 is the last")
-            << QStringList{"NOTE99=last", "NOTE100=beyond", "NOTE05=padded"} << QStringList{"last"};
+        QTest::newRow("past NOTE99, not padded numbers")
+            << QStringList{"NOTE99=99", "NOTE100=100", "NOTE149=149", "NOTE05=padded"}
+            << QStringList{"99", "100", "149"};
         QTest::newRow("none") << QStringList{"NAME=x"} << QStringList{};
     }
     void fillsNotes() {
         QFETCH(QStringList, lines);
         QFETCH(QStringList, expected);
         QCOMPARE(FillJobReport(record(lines), kFiveAfterMidnight, QLocale::c()).Notes, expected);
+    }
+
+    // The flow check under the atmospheric block, in the report's language.
+    void fillsFlowCheck_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("expected");
+        const QString minus = QString(QChar(0x2212));
+        const QString plusMinus = QString(QChar(0x00B1));
+        QTest::newRow("outside") << kWeighedJob << kLanguageEnglish << "C"
+                                 << "Flow vs set: " + minus + "14.2 %, outside tolerance (" +
+                                        plusMinus + "5 %)";
+        QTest::newRow("outside, spanish")
+            << kWeighedJob << kLanguageSpanish << "es_ES"
+            << "Flujo frente al fijado: " + minus + "14,2 %, fuera de tolerancia (" + plusMinus +
+                   "5 %)";
+        QTest::newRow("within") << QStringList{"QSET=5.00", "FLOWAVG=5.20"} << kLanguageEnglish
+                                << "C"
+                                << "Flow vs set: +4.0 %";
+        QTest::newRow("no average flow")
+            << without(kWeighedJob, "FLOWAVG=") << kLanguageEnglish << "C" << QString();
+        QTest::newRow("zero set flow")
+            << QStringList{"QSET=0.00", "FLOWAVG=4.29"} << kLanguageEnglish << "C" << QString();
+    }
+    void fillsFlowCheck() {
+        QFETCH(QStringList, lines);
+        QFETCH(int, language);
+        QFETCH(QString, locale);
+        QFETCH(QString, expected);
+        TfrmJobRptForm report(language);
+        report.ReportData = record(lines);
+        report.Locale = QLocale(locale);
+        report.FlowTolerance = 5.0;
+        QCOMPARE(report.QuickRep1NeedData().Label("qlblFlowCheck"), expected);
+    }
+
+    void printsFlowCheckUnderTheFlows() {
+        const Printed printed = print(kWeighedJob, "flow-check");
+        const QString row = rowOf(printed.text, "Flow vs set:");
+        QVERIFY(row.contains(QString(QChar(0x2212)) + "14.2 %, outside tolerance"));
+        QVERIFY(printed.text.indexOf("Flow vs set:") > printed.text.indexOf("Lpm"));
+        QVERIFY(!print(without(kWeighedJob, "QSET="), "no-flow-check").text.contains("Flow vs"));
     }
 
     void writesPrintTime_data() {
@@ -282,6 +454,30 @@ private slots:
                     QVERIFY2(item.rect.right() < divider.x1() || item.rect.left() > divider.x1(),
                              item.name.c_str());
             }
+        }
+        // Texts keep their distance from the lines of their band, measured from the
+        // boxes they are fitted into.
+        double top = l.PageHeaderBand1.height;
+        for (const TReportBand* band : {&l.qrbTitle, &l.qrbSep1, &l.qrbDetail1, &l.ChildBand1}) {
+            const QList<QRectF> lines = verticalLines(true);
+            for (const TReportItem& item : band->items) {
+                const QRectF text =
+                    (item.boxed ? CellTextArea(item.rect) : item.rect).translated(0, top);
+                for (const QRectF& line : lines) {
+                    if (gapBetween(text.top(), text.bottom(), line.top(), line.bottom()) >= 0 ||
+                        (item.boxed && line.intersects(item.rect.translated(0, top))))
+                        continue;
+                    QVERIFY2(gapBetween(text.left(), text.right(), line.left(), line.right()) >=
+                                 kTextClearance,
+                             item.name.c_str());
+                }
+                if (item.boxed) {
+                    const QRectF cell = item.rect.translated(0, top);
+                    QCOMPARE(text.left() - cell.left(), kCellFrameWidth + kTextClearance);
+                    QCOMPARE(cell.right() - text.right(), kCellFrameWidth + kTextClearance);
+                }
+            }
+            top += band->height;
         }
         const TsiLang table = MakeReportTable();
         for (const TLangEntry& entry : table.Entries())
@@ -349,10 +545,68 @@ private slots:
         QVERIFY(rowOf(printed.text, "Actual Conc.").contains("10.417 "));
     }
 
-    void leavesOutNote100() {
-        const Printed printed = print({"NOTE0=first note", "NOTE100=hundredth note"}, "note-100");
-        QVERIFY(printed.text.contains("first note"));
-        QVERIFY(!printed.text.contains("hundredth note"));
+    // Every note the job window shows and saves prints, past NOTE99 too.
+    void printsEveryNoteOfALongNote() {
+        QStringList lines = kWeighedJob;
+        lines.removeIf([](const QString& l) { return l.startsWith("NOTE"); });
+        for (int n = 0; n < 150; ++n)
+            lines << QString("NOTE%1=Note line %1.").arg(n);
+        const Printed printed = print(lines, "note-150");
+        QVERIFY(printed.pages > 1);
+        qsizetype at = 0;
+        for (int n = 0; n < 150; ++n) {
+            const qsizetype found = printed.text.indexOf(QString("Note line %1.").arg(n), at);
+            QVERIFY2(found >= 0, qPrintable(QString::number(n)));
+            at = found;
+        }
+        QVERIFY(printed.text.split('\f', Qt::SkipEmptyParts).last().contains("Note line 149."));
+    }
+
+    // "ERR" ends where the numbers above it end, kept off its cell's edge by the same space.
+    void errLinesUpWithTheNumbers_data() {
+        QTest::addColumn<int>("language");
+        QTest::newRow("english") << kLanguageEnglish;
+        QTest::newRow("spanish") << kLanguageSpanish;
+    }
+    void errLinesUpWithTheNumbers() {
+        QFETCH(int, language);
+        const Printed printed =
+            print(without(kWeighedJob, "M3S="), QString("err-%1").arg(language), language);
+        const QList<PrintedWord> words = printedWords(printed.pdf);
+        const PrintedWord* err = findWord(words, "ERR");
+        const PrintedWord* number = findWord(words, "10.417");
+        QVERIFY(err && number);
+        QVERIFY(err->box.top() > number->box.top());
+        QCOMPARE_LT(qAbs(err->box.right() - number->box.right()), 0.1);
+    }
+
+    // Nothing printed touches a line or another text, in either language, with values as
+    // long as the unit and the operator give them.
+    void nothingTouchesOrOverlaps_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("language");
+        const QStringList full =
+            kWeighedJob + QStringList{"STATIONCODE=ST-0042", "OPERATORS=A. Smith, B. Jones",
+                                      "USER1=Batch 7", "USER2=Reviewed"};
+        const QStringList wide =
+            without(without(without(full, "BPMAX="), "TEMPMIN="), "M3S=") +
+            QStringList{"BPMAX=1013.25", "TEMPMIN=-12.5", "SITENAME=" + QString(50, 'W'),
+                        "NOTE3=" + QString(300, 'M')};
+        QTest::newRow("english") << full << kLanguageEnglish;
+        QTest::newRow("spanish") << full << kLanguageSpanish;
+        QTest::newRow("english, wide values") << wide << kLanguageEnglish;
+        QTest::newRow("spanish, wide values") << wide << kLanguageSpanish;
+    }
+    void nothingTouchesOrOverlaps() {
+        QFETCH(QStringList, lines);
+        QFETCH(int, language);
+        const QString name =
+            "crowding-" + QString(QTest::currentDataTag()).replace(QRegularExpression("\\W+"), "-");
+        const Printed printed = print(lines, name, language);
+        const QList<PrintedWord> words = printedWords(printed.pdf);
+        QVERIFY(words.size() > 100);
+        const QStringList problems = crowdedWords(words);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 
     void printsSpanishCaptions() {
@@ -376,14 +630,13 @@ private slots:
             QVERIFY(page.contains("Example Instruments, Sampletown"));
             QVERIFY(page.contains("www.example.com"));
         }
-        QVERIFY(pages.last().contains("Note line 99."));
+        QVERIFY(pages.last().contains("Note line 299."));
         qsizetype at = 0;
-        for (int n = 0; n < 100; ++n) {
+        for (int n = 0; n < 300; ++n) {
             const qsizetype found = printed.text.indexOf(QString("Note line %1.").arg(n), at);
             QVERIFY2(found >= 0, qPrintable(QString::number(n)));
             at = found;
         }
-        QVERIFY(!printed.text.contains("Note line 100."));
     }
 
     void printsEachCopyToAFile() {
@@ -412,7 +665,7 @@ private slots:
 int main(int argc, char** argv) {
     // Month names, time and decimal separators of the printed page follow the system locale.
     qputenv("LC_ALL", "C.UTF-8");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     JobReportTest test;
     return QTest::qExec(&test, argc, argv);
 }

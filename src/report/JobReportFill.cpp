@@ -101,17 +101,28 @@ TJobReportFill FillJobReport(const JobRecord& record, const QDateTime& printedAt
         ComputeConcentrations(record, ParseStoredNumber(Trim(finalWt), separator).value_or(0.0),
                               ParseStoredNumber(Trim(initialWt), separator).value_or(0.0),
                               separator, MissingM3S::TreatAsZero);
-    const auto computed = [](const std::string& text) {
-        return FromBytes(text) + (text == "ERR" ? QString() : kValueSpace);
-    };
-    set("qlblDeltaWt", computed(c.DeltaWt));
-    set("qlblActConc", computed(c.ActConc));
-    set("qlblStdConc", computed(c.StdConc));
+    // "ERR" takes the space too, so that it lines up with the numbers above it.
+    set("qlblDeltaWt", FromBytes(c.DeltaWt) + kValueSpace);
+    set("qlblActConc", FromBytes(c.ActConc) + kValueSpace);
+    set("qlblStdConc", FromBytes(c.StdConc) + kValueSpace);
 
-    for (int n = 0; n <= kLastReportNote; ++n) {
-        const std::string key = "NOTE" + std::to_string(n);
-        if (record.FindJobKey(key) >= 0)
-            fill.Notes << FromBytes(record.GetJobValue(key));
-    }
+    for (const std::string& note : JobNotes(record))
+        fill.Notes << FromBytes(note);
     return fill;
+}
+
+QString FlowCheckText(const JobRecord& record, double tolerancePercent, const QLocale& locale,
+                      const QString& caption, const QString& outsideWords) {
+    const std::string separator = ToBytes(locale.decimalPoint());
+    const auto check = ComputeFlowCheck(record, tolerancePercent, separator);
+    if (!check)
+        return {};
+    QString figure = FromBytes(FormatFlowDeviation(check->DeviationPercent, separator));
+    if (figure.startsWith('-'))
+        figure.replace(0, 1, QChar(0x2212)); // a minus sign, read as "minus"
+    QString text = caption + " " + figure + " %";
+    if (check->OutsideTolerance)
+        text += ", " + outsideWords + " (" + QChar(0x00B1) +
+                FromBytes(FormatTolerance(tolerancePercent, separator)) + " %)";
+    return text;
 }

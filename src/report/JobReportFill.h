@@ -18,14 +18,12 @@
 struct TJobReportFill {
     // Label name and text, in the order the labels are filled.
     std::vector<std::pair<std::string, QString>> Labels;
+    // Every notes line the job window shows, in its order.
     QStringList Notes;
 
     // The text of a label; empty for a name the fill does not know.
     QString Label(std::string_view name) const;
 };
-
-// Notes are read from NOTE0 up to this number.
-inline constexpr int kLastReportNote = 99;
 
 // "DD-MMM-YY HH:NNa/p": 12-hour clock (12 at midnight and noon), the locale's abbreviated
 // month name and time separator, "a" before noon and "p" from noon on.
@@ -38,3 +36,10 @@ QString TimeSeparator(const QLocale& locale);
 // decimal separator (or a point); computed values are written with it.
 TJobReportFill FillJobReport(const JobRecord& record, const QDateTime& printedAt,
                              const QLocale& locale);
+
+// The flow check as the job window and the report show it: the caption, the deviation with
+// its sign and " %" ("Flow vs set: −14.2 %"), and, when it is outside tolerance, the words
+// that say so with the tolerance (", outside tolerance (±5 %)"), so that a printout and a
+// screen reader carry the mark, not a colour alone. Empty when the record gives no figure.
+QString FlowCheckText(const JobRecord& record, double tolerancePercent, const QLocale& locale,
+                      const QString& caption, const QString& outsideWords);

@@ -1,0 +1,417 @@
+// vrxlink-cli: the program's operations for a lab without a window: list the ports, download
+// the last run into a job file, list the unit's calibration, print job reports to PDF and
+// export jobs to CSV. It reads the same settings from the same program folder as VRX Link
+// and goes through the same libraries (device link, parser, job files, naming, report), so
+// what it writes is what the windows write. It links no widgets: reports are painted on
+// the offscreen platform.
+#include "Concentration.h"
+#include "Cp1252.h"
+#include "DeviceLink.h"
+#include "DialogSeam.h"
+#include "JobCsv.h"
+#include "JobFile.h"
+#include "LangMainWindow.h"
+#include "PortNames.h"
+#include "ProgramFolder.h"
+#include "QtText.h"
+#include "RunSummaryParser.h"
+#include "SafeFile.h"
+#include "SystemLocale.h"
+#include "VrxError.h"
+#include "fVRXJobRptForm.h"
+#include "siLang.h"
+#include "uVRXCommon.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+namespace {
+// Exit statuses, one for each way a run can fail; documented in --help and the README.
+enum TExitStatus : int {
+    kExitOk = 0,
+    kExitUsage = 2,
+    kExitNoPort = 3,
+    kExitPortFailed = 4,
+    kExitNoReply = 5,
+    kExitInvalidReply = 6,
+    kExitFileError = 7,
+    kExitSomeSkipped = 8,
+};
+
+const char* const kStatusHelp = "Exit status: 0 success, 2 usage, 3 no port configured, 4 port "
+                                "cannot be opened,\n5 no reply from the unit, 6 invalid reply, 7 "
+                                "file error, 8 some input files skipped.";
+
+struct TCliFailure {
+    TExitStatus status;
+    std::string message;
+};
+
+int fail(TExitStatus status, const std::string& message) {
+    std::cerr << "vrxlink-cli: " << message << "\n";
+    return status;
+}
+
+// Message boxes the libraries might still raise go to standard error; nobody is there to
+// answer a dialog.
+class TConsoleDialogs : public DialogSeam {
+public:
+    int ShowTaskDialog(const TaskDialogRequest& request) override {
+        std::cerr << "vrxlink-cli: " << request.instruction;
+        if (!request.content.empty())
+            std::cerr << " " << request.content;
+        std::cerr << "\n";
+        return kDialogCancel;
+    }
+    void ShowPlainMessage(const std::string& text) override {
+        std::cerr << "vrxlink-cli: " << text << "\n";
+    }
+    std::optional<std::string> OpenFileName(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> SaveFileName(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> SelectFolder(const std::string&, const std::string&) override {
+        return {};
+    }
+    bool ChoosePrinter(PrintRequest&) override { return false; }
+    bool OpenDocument(const std::string&) override { return false; }
+};
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// A subcommand's options: --help always, the others as given. Returns false after printing
+// help (status in `status`) or a usage error.
+struct TOptions {
+    QCommandLineParser parser;
+    QString usage;
+    int status = kExitOk;
+
+    TOptions(const QString& synopsis, const QString& description, const QString& arguments,
+             const QList<QCommandLineOption>& options)
+        : usage("Usage: vrxlink-cli " + synopsis) {
+        parser.setApplicationDescription(description + "\n\n" + kStatusHelp);
+        parser.addHelpOption();
+        parser.addOptions(options);
+        if (!arguments.isEmpty())
+            parser.addPositionalArgument("files", arguments);
+    }
+
+    bool parse(const QStringList& args, bool needsFiles) {
+        if (!parser.parse(args)) {
+            status = fail(kExitUsage, ToUtf8(parser.errorText()) + " (see --help)");
+            return false;
+        }
+        if (parser.isSet("help")) {
+            // The first line names the command, not the executable's path.
+            const QString help = parser.helpText();
+            std::cout << ToUtf8(usage + help.mid(help.indexOf('\n')));
+            status = kExitOk;
+            return false;
+        }
+        if (needsFiles && parser.positionalArguments().isEmpty()) {
+            status = fail(kExitUsage, "no input files given (see --help)");
+            return false;
+        }
+        if (!needsFiles && !parser.positionalArguments().isEmpty()) {
+            status = fail(kExitUsage, "unexpected argument " +
+                                          ToUtf8(parser.positionalArguments().first()) +
+                                          " (see --help)");
+            return false;
+        }
+        return true;
+    }
+};
+
+const QCommandLineOption kPortOption("port", "Use COM<n> for this run instead of the settings.",
+                                     "n");
+
+// Applies --port to the settings for this run only; false for a port that is no number.
+bool applyPort(const QCommandLineParser& parser) {
+    if (!parser.isSet(kPortOption))
+        return true;
+    bool ok = false;
+    const int port = parser.value(kPortOption).toInt(&ok);
+    if (!ok || port < 1 || port > kHighestMappedPortNumber)
+        return false;
+    Config.Port = port;
+    return true;
+}
+
+TDeviceLink makeLink() {
+    return TDeviceLink(Config, [](std::string_view key) {
+        static const TsiLang table = MakeMainWindowTable();
+        return table.GetTextOrDefault(key);
+    });
+}
+
+// Opens the port and runs one listing query; a failure says why, as the windows' boxes do.
+std::optional<TCliFailure> query(TDeviceLink& link, bool (TDeviceLink::*listing)()) {
+    const std::string port = "COM" + std::to_string(Config.Port);
+    if (Config.Port == 0)
+        return TCliFailure{kExitNoPort,
+                           "no port configured: choose one in VRX Link's Setup or give --port N"};
+    if (!link.StartCom(Config.Port, true))
+        return TCliFailure{kExitPortFailed, "cannot open " + port + ": " + link.LastComError};
+    if (!(link.*listing)())
+        return TCliFailure{kExitNoReply, "no reply from the unit on " + port};
+    return std::nullopt;
+}
+
+int commandPorts(const QStringList& args) {
+    TOptions o("ports",
+               "List the serial ports present: COM name, device path, and where the system "
+               "knows them the adapter's description, maker and serial number, separated by "
+               "tabs.",
+               {}, {});
+    if (!o.parse(args, false))
+        return o.status;
+    const IniFile settings(ReadWholeFile(SettingsFilePath()).value_or(""));
+    for (const QString& name :
+         FromUtf8(ListPortNames(settings, SerialDeviceExists)).split('\n', Qt::SkipEmptyParts)) {
+        const std::string path = DevicePathForPort(name.mid(3).toInt(), settings);
+        const QString device = QFileInfo(FromUtf8(path)).canonicalFilePath();
+        const QSerialPortInfo info(device.isEmpty() ? FromUtf8(path) : device);
+        std::cout << ToUtf8(name) << "\t" << path << "\t" << ToUtf8(info.description()) << "\t"
+                  << ToUtf8(info.manufacturer()) << "\t" << ToUtf8(info.serialNumber()) << "\n";
+    }
+    return kExitOk;
+}
+
+// What the job window's Save stores for a downloaded job nobody has edited: its fields
+// hold the record's texts (cut to their lengths), empty ones remove their lines, and the
+// empty weight fields are written as 0.
+void storeUneditedWindowFields(JobRecord& job) {
+    const struct {
+        const char* key;
+        size_t length;
+    } fields[] = {{"JOBCODE", 50}, {"SITENAME", 50}, {"STATIONCODE", 50}, {"OPERATORS", 50},
+                  {"USER1", 50},   {"USER2", 50},    {"FILTERID", 9}};
+    for (const auto& f : fields)
+        job.SetJobValue(f.key, job.GetJobValue(f.key).substr(0, f.length));
+    const std::string separator = LocaleDecimalSeparator();
+    for (const char* key : {"FINALWT", "INITIALWT"}) {
+        const auto weight = ParseStoredNumber(job.GetJobValue(key), separator);
+        job.SetJobValue(key, FormatFixed3(weight.value_or(0.0), separator));
+    }
+}
+
+int commandDownload(const QStringList& args) {
+    const QCommandLineOption output("output",
+                                    "Save the job as <file> (never over an existing file) "
+                                    "instead of under a new name in the data folder.",
+                                    "file");
+    TOptions o("download [--port N] [--output FILE]",
+               "Download the last run's summary from the unit and save it as a job file, as "
+               "the job window's Save does; prints the file's path.",
+               {}, {kPortOption, output});
+    if (!o.parse(args, false))
+        return o.status;
+    if (!applyPort(o.parser))
+        return fail(kExitUsage, "--port wants a port number");
+    TDeviceLink link = makeLink();
+    if (const auto failure = query(link, &TDeviceLink::GetSummary))
+        return fail(failure->status, failure->message);
+    JobRecord job = ParseRunSummary(link.ReplyLines, Config, SystemNamingEnv());
+    if (job.FindJobKey("VERSION") < 0)
+        return fail(kExitInvalidReply, "the unit's reply is no run summary (no \"Version\" line)");
+    storeUneditedWindowFields(job);
+    try {
+        if (o.parser.isSet(output)) {
+            const std::filesystem::path target(ToUtf8(o.parser.value(output)));
+            if (std::filesystem::exists(target))
+                return fail(kExitFileError, target.string() + " exists already; not replaced");
+            const std::filesystem::path absolute = std::filesystem::absolute(target);
+            job.SetJobValue("JOBDIR", Utf8ToCp1252(absolute.parent_path().string() + "/"));
+            job.SetJobValue("JOBFILE", Utf8ToCp1252(absolute.filename().string()));
+            WriteJobFile(job);
+        } else {
+            // The data folder, made as VRX Link makes it when it starts.
+            std::error_code ignored;
+            std::filesystem::create_directories(
+                std::filesystem::absolute(Cp1252ToUtf8(Config.JobDir), ignored), ignored);
+            SaveJobRecord(job, false);
+        }
+    } catch (const TVrxError& e) {
+        return fail(kExitFileError, e.what());
+    }
+    std::cout << Cp1252ToUtf8(JobFilePath(job)) << "\n";
+    return kExitOk;
+}
+
+int commandShow(const QStringList& args) {
+    TOptions o("show [--port N]", "Print the unit's calibration listing, one name=value a line.",
+               {}, {kPortOption});
+    if (!o.parse(args, false))
+        return o.status;
+    if (!applyPort(o.parser))
+        return fail(kExitUsage, "--port wants a port number");
+    TDeviceLink link = makeLink();
+    if (const auto failure = query(link, &TDeviceLink::QueryShow))
+        return fail(failure->status, failure->message);
+    std::vector<std::string> values;
+    std::copy_if(link.ShowValues.begin(), link.ShowValues.end(), std::back_inserter(values),
+                 [](const std::string& line) { return line.find('=') != std::string::npos; });
+    if (values.empty())
+        return fail(kExitInvalidReply, "the unit's reply holds no name=value lines");
+    for (const std::string& line : values)
+        std::cout << Cp1252ToUtf8(line) << "\n";
+    return kExitOk;
+}
+
+// The job files named: files as they stand, folders for the ".VLA" files in them (any
+// letter case), in name order. Each that cannot be read is reported and left out.
+struct TJobInputs {
+    std::vector<JobRecord> jobs;
+    int skipped = 0;
+};
+
+TJobInputs readJobs(const QStringList& names, bool foldersAllowed) {
+    TJobInputs inputs;
+    const auto read = [&](const QString& path) {
+        try {
+            inputs.jobs.push_back(ReadJobFile(ToUtf8(path)));
+        } catch (const TVrxError& e) {
+            std::cerr << "vrxlink-cli: skipped " << ToUtf8(path) << ": " << e.what() << "\n";
+            ++inputs.skipped;
+        }
+    };
+    for (const QString& name : names) {
+        if (foldersAllowed && QFileInfo(name).isDir()) {
+            const QDir folder(name);
+            for (const QString& file :
+                 folder.entryList({"*.vla"}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+                read(folder.filePath(file));
+        } else {
+            read(name);
+        }
+    }
+    return inputs;
+}
+
+int inputsStatus(const TJobInputs& inputs) {
+    return inputs.skipped ? kExitSomeSkipped : kExitOk;
+}
+
+int commandReport(const QStringList& args) {
+    const QCommandLineOption pdf("pdf", "Write the reports to <file>.", "file");
+    TOptions o("report JOB.VLA... --pdf OUT.pdf",
+               "Print the job report of each job file to one PDF file, one job after another, "
+               "in the language of the settings.",
+               "Job files (.VLA).", {pdf});
+    if (!o.parse(args, true))
+        return o.status;
+    if (!o.parser.isSet(pdf))
+        return fail(kExitUsage, "--pdf OUT.pdf is required (see --help)");
+    const TJobInputs inputs = readJobs(o.parser.positionalArguments(), false);
+    if (inputs.jobs.empty())
+        return fail(kExitFileError, "no job file could be read");
+    const int language = Config.Language == 1 ? kLanguageSpanish : kLanguageEnglish;
+    try {
+        WriteJobReportPdf(inputs.jobs, ToUtf8(o.parser.value(pdf)), language, {}, 1,
+                          "VRX Link job report");
+    } catch (const TVrxError& e) {
+        return fail(kExitFileError, e.what());
+    }
+    return inputsStatus(inputs);
+}
+
+int commandExport(const QStringList& args) {
+    const QCommandLineOption csv("csv", "Write the table to <file>.", "file");
+    TOptions o("export JOB.VLA|FOLDER... --csv OUT.csv",
+               "Export job files, and the .VLA files of folders, to one CSV table (RFC 4180, "
+               "UTF-8): one row per job, the known record keys first in a fixed order, then "
+               "DELTAWT, ACTCONC, STDCONC, FLOWDEV and FLOWCHECK, then every other key in "
+               "order of first appearance.",
+               "Job files (.VLA) or folders.", {csv});
+    if (!o.parse(args, true))
+        return o.status;
+    if (!o.parser.isSet(csv))
+        return fail(kExitUsage, "--csv OUT.csv is required (see --help)");
+    const TJobInputs inputs = readJobs(o.parser.positionalArguments(), true);
+    if (inputs.jobs.empty())
+        return fail(kExitFileError, "no job file could be read");
+    const std::string target = ToUtf8(o.parser.value(csv));
+    const std::string table =
+        JobsToCsv(inputs.jobs, Config.FlowTolerance, LocaleDecimalSeparator());
+    if (const auto reason = TryWriteFileSafely(target, table))
+        return fail(kExitFileError, "cannot write " + target + ": " + *reason);
+    return inputsStatus(inputs);
+}
+
+const char* const kUsage =
+    "Usage: vrxlink-cli <command> [options]\n"
+    "The operations of VRX Link without a window, with its settings (VRXLink.INI in the\n"
+    "program folder: $VRXLINK_HOME first).\n\n"
+    "Commands:\n"
+    "  ports                               list the serial ports present\n"
+    "  download [--port N] [--output FILE] download the last run and save it as a job\n"
+    "  show [--port N]                     the unit's calibration listing\n"
+    "  report JOB.VLA... --pdf OUT.pdf     job reports to a PDF file\n"
+    "  export JOB.VLA|FOLDER... --csv OUT.csv   jobs to a CSV table\n\n"
+    "vrxlink-cli <command> --help tells more.\n";
+} // namespace
+
+int main(int argc, char** argv) {
+    // Reports are painted without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName("vrxlink-cli");
+
+    QStringList args = app.arguments();
+    if (args.size() < 2)
+        return std::cerr << kUsage, kExitUsage;
+    const QString command = args[1];
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kUsage << "\n" << kStatusHelp << "\n";
+        return kExitOk;
+    }
+    args.removeAt(1); // the parser sees the program's name, then the command's own arguments
+
+    TConsoleDialogs dialogs;
+    InstallDialogs(&dialogs);
+    ExeDir = ResolveProgramFolder({env("VRXLINK_HOME"),
+                                   QCoreApplication::applicationDirPath().toStdString(),
+                                   env("XDG_DATA_HOME"), env("HOME")});
+    // Relative paths on the command line are the caller's, so they are made absolute before
+    // the program folder becomes the current folder.
+    QStringList absolute = {args[0]};
+    const auto isPathOption = [](const QString& a) {
+        return a == "--pdf" || a == "--csv" || a == "--output";
+    };
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const qsizetype equals = a.indexOf('=');
+        if (a.startsWith("--") && equals > 0 && isPathOption(a.left(equals)))
+            absolute << a.left(equals + 1) + QFileInfo(a.mid(equals + 1)).absoluteFilePath();
+        else if (isPathOption(args[i - 1]) || (!a.startsWith("-") && args[i - 1] != "--port"))
+            absolute << QFileInfo(a).absoluteFilePath();
+        else
+            absolute << a;
+    }
+    if (!EnterProgramFolder(ExeDir))
+        return fail(kExitFileError, "cannot use the program folder " + ExeDir);
+    LoadSettings();
+
+    if (command == "ports")
+        return commandPorts(absolute);
+    if (command == "download")
+        return commandDownload(absolute);
+    if (command == "show")
+        return commandShow(absolute);
+    if (command == "report")
+        return commandReport(absolute);
+    if (command == "export")
+        return commandExport(absolute);
+    std::cerr << "vrxlink-cli: unknown command " << ToUtf8(command) << "\n" << kUsage;
+    return kExitUsage;
+}

@@ -1,0 +1,34 @@
+// Jobs as one CSV table for spreadsheets and laboratory systems: one row per job, every record
+// key a column, plus the weight gain, the concentrations and the flow check worked out as the
+// job window works them out. RFC 4180: fields separated by commas, quoted when they hold a
+// comma, a quote or a line break, quotes doubled, rows ended by CR LF. Text is UTF-8.
+//
+// Columns, in this order:
+//  1. the known keys, always present: JOBFILE, JOBDIR, NAME, MODEL, VERSION, SN, DOWNLOADED,
+//     PUMPTIME, M3A, M3S, ET, QSET, TEMPMIN, TEMPMAX, TEMPAVG, BPMIN, BPMAX, BPAVG, FLOWAVG,
+//     STARTDATE, STARTTIME, STOPDATE, STOPTIME, CODE, JOBCODE, SITENAME, STATIONCODE,
+//     OPERATORS, USER1, USER2, FILTERID, FINALWT, INITIALWT;
+//  2. the computed values: DELTAWT (mg), ACTCONC and STDCONC (µg/m³; empty when the volume
+//     is missing, zero or unreadable), FLOWDEV (per cent, signed, one decimal; empty when
+//     either flow is missing or unreadable), FLOWCHECK ("outside tolerance",
+//     "within tolerance", or empty with FLOWDEV);
+//  3. every other key (the NOTE lines among them), in order of first appearance.
+// Keys are upper-cased; a key's cell holds its first line's value as it stands, empty when
+// the job has none. Computed numbers are written with a decimal point.
+#pragma once
+
+#include "JobRecord.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+std::vector<std::string> JobCsvColumns(const std::vector<JobRecord>& jobs);
+
+// `separator` is the locale's decimal separator, which weights saved on this machine use;
+// a point is read as well. `tolerancePercent` is the flow check's tolerance.
+std::string JobsToCsv(const std::vector<JobRecord>& jobs, double tolerancePercent,
+                      std::string_view separator);
+
+// One field as RFC 4180 writes it.
+std::string CsvField(std::string_view text);

@@ -1,0 +1,371 @@
+// vrxlink-cli run as the lab runs it: the real executable, in a program folder of its own,
+// against vrxlink-sim on a real pseudo-terminal. Downloads are compared byte for byte with
+// what the job window saves for the same summary.
+#include "JobFile.h"
+#include "TestFiles.h"
+#include "WindowTestEnv.h"
+#include "fVRXJob.h"
+#include "fVRXLink.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+// A file's bytes; empty when it is missing.
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray kSummaryFrame = "\x01\r\x01\r\x01summary\r";
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QStringList errLines;
+};
+
+// Splits CSV text (RFC 4180) into rows of fields.
+QList<QStringList> parseCsv(const QString& text) {
+    QList<QStringList> rows{{}};
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            rows.back() << field;
+            field.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            rows.back() << field;
+            field.clear();
+            rows.append(QStringList());
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    rows.removeLast();
+    return rows;
+}
+
+QString jobText(const QStringList& lines) {
+    return lines.join("\r\n") + "\r\n";
+}
+
+const QStringList kWeighedJob = {"NAME=VRX VELA Air Sampling System",
+                                 "MODEL=VELA",
+                                 "VERSION=1.2.01",
+                                 "SN=00099",
+                                 "DOWNLOADED=2009 21 JAN  18:15:54",
+                                 "PUMPTIME=0062:58",
+                                 "M3A=24.0",
+                                 "M3S=23.5",
+                                 "ET=0000:00",
+                                 "QSET=5.00",
+                                 "FLOWAVG=4.29",
+                                 "JOBCODE=J-17",
+                                 "FINALWT=1.250",
+                                 "INITIALWT=1.000",
+                                 "NOTE0=Filter handled with gloves"};
+} // namespace
+
+class CliTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowTestEnv> m_env;
+    QTemporaryDir m_runtime;
+    QProcess m_sim;
+
+    void startSim(const QStringList& simArgs, const std::string& port = "PORT=5") {
+        m_sim.start(VRXLINK_SIM, QStringList{"--link", m_env->path("unit"), "--transcript",
+                                             m_env->path("transcript.bin"), "--fast"} +
+                                     simArgs);
+        QVERIFY(m_sim.waitForReadyRead(5000));
+        m_env->writeSettings("[Settings]\r\n" + port +
+                             "\r\n[Defaults]\r\nJOBCODE=J-17\r\nSITENAME=North yard\r\n"
+                             "[Ports]\r\nCOM5=" +
+                             m_env->path("unit").toStdString() +
+                             "\r\nCOM7=/nonexistent/ttyVRX\r\n");
+    }
+    QByteArray received() const { return readFile(m_env->path("transcript.bin")); }
+
+    CliRun cli(const QStringList& args) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VRXLINK_HOME", m_env->folder.path());
+        environment.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        environment.insert("LC_ALL", "C.UTF-8");
+        process.setProcessEnvironment(environment);
+        // Relative paths are the caller's, not the program folder's.
+        process.setWorkingDirectory(m_env->path("caller"));
+        process.start(VRXLINK_CLI, args);
+        CliRun run;
+        if (!process.waitForFinished(60000))
+            return run;
+        run.status = process.exitCode();
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.errLines =
+            QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        return run;
+    }
+
+private slots:
+    void init() {
+        m_env = std::make_unique<WindowTestEnv>();
+        QDir(m_env->folder.path()).mkdir("caller");
+        QFile::setPermissions(m_runtime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void cleanup() {
+        if (m_sim.state() != QProcess::NotRunning) {
+            m_sim.terminate();
+            if (!m_sim.waitForFinished(3000))
+                m_sim.kill();
+        }
+        m_env.reset();
+    }
+
+    void downloadSavesWhatTheJobWindowSaves() {
+        startSim({});
+        TfrmVRXLink main;
+        main.show();
+        main.actDownload->trigger();
+        auto* job = main.findChild<TfrmJob*>();
+        QVERIFY(job);
+        QVERIFY(job->btnSaveClick());
+        const QString fromWindow = QString::fromStdString(JobFilePath(job->JobData));
+
+        const CliRun run = cli({"download"});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.errLines.isEmpty(), qPrintable(run.errLines.join('\n')));
+        const QString fromCli = run.out.trimmed();
+        QVERIFY2(fromCli.endsWith("0002.VLA"), qPrintable(fromCli));
+        QCOMPARE(QFileInfo(fromCli).absolutePath(), QFileInfo(fromWindow).absolutePath());
+        QVERIFY(!readFile(fromWindow).isEmpty());
+        QCOMPARE(readFile(fromCli), readFile(fromWindow));
+        QCOMPARE(received(), kSummaryFrame + kSummaryFrame);
+
+        // Never over an existing file, also with --output.
+        const CliRun taken = cli({"download", "--output", fromCli});
+        QCOMPARE(taken.status, 7);
+        QCOMPARE(taken.errLines.size(), 1);
+        const CliRun named = cli({"download", "--output", "mine.vla"});
+        QCOMPARE(named.status, 0);
+        QCOMPARE(named.out.trimmed(), m_env->path("caller/mine.vla"));
+        QCOMPARE(readFile(m_env->path("caller/mine.vla")), readFile(fromWindow));
+    }
+
+    void failuresGiveTheirStatusAndOneLine_data() {
+        QTest::addColumn<QStringList>("simArgs");
+        QTest::addColumn<QString>("settingsPort");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("no port configured")
+            << QStringList{} << "PORT=0" << QStringList{"download"} << 3
+            << "vrxlink-cli: no port configured: choose one in VRX Link's Setup or give --port N"
+            << QByteArray();
+        QTest::newRow("port cannot be opened")
+            << QStringList{} << "PORT=5" << QStringList{"download", "--port", "7"} << 4
+            << "vrxlink-cli: cannot open COM7: Can't open specified device /nonexistent/ttyVRX "
+               "(No such file or directory)"
+            << QByteArray();
+        QTest::newRow("silent unit")
+            << QStringList{"--fault", "silent"} << "PORT=5" << QStringList{"download"} << 5
+            << "vrxlink-cli: no reply from the unit on COM5" << kSummaryFrame;
+        QTest::newRow("reply without Version")
+            << QStringList{"--fault", "no-version"} << "PORT=5" << QStringList{"download"} << 6
+            << "vrxlink-cli: the unit's reply is no run summary (no \"Version\" line)"
+            << kSummaryFrame;
+        QTest::newRow("show from a silent unit")
+            << QStringList{"--fault", "silent"} << "PORT=0" << QStringList{"show", "--port", "5"}
+            << 5 << "vrxlink-cli: no reply from the unit on COM5"
+            << QByteArray("\x01\r\x01\r\x01show\r");
+        QTest::newRow("unknown option")
+            << QStringList{} << "PORT=5" << QStringList{"download", "--bogus"} << 2
+            << "vrxlink-cli: Unknown option 'bogus'. (see --help)" << QByteArray();
+        QTest::newRow("port that is no number")
+            << QStringList{} << "PORT=5" << QStringList{"show", "--port", "five"} << 2
+            << "vrxlink-cli: --port wants a port number" << QByteArray();
+        QTest::newRow("unknown command") << QStringList{} << "PORT=5" << QStringList{"fly"} << 2
+                                         << "vrxlink-cli: unknown command fly" << QByteArray();
+    }
+    void failuresGiveTheirStatusAndOneLine() {
+        QFETCH(QStringList, simArgs);
+        QFETCH(QString, settingsPort);
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, sent);
+        startSim(simArgs, settingsPort.toStdString());
+        const CliRun run = cli(args);
+        QCOMPARE(run.status, status);
+        QVERIFY(!run.errLines.isEmpty());
+        QCOMPARE(run.errLines.first(), message);
+        if (QByteArray(QTest::currentDataTag()) != "unknown command")
+            QCOMPARE(run.errLines.size(), 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(received(), sent);
+        QVERIFY(!QDir(m_env->path("JOBS")).exists() ||
+                QDir(m_env->path("JOBS")).entryList(QDir::Files).isEmpty());
+    }
+
+    void showListsTheCalibration() {
+        startSim({});
+        const CliRun run = cli({"show"});
+        QCOMPARE(run.status, 0);
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.contains("FlowCal=1.025"));
+        QVERIFY(lines.contains("PumpSlope=1.000"));
+        for (const QString& line : lines)
+            QVERIFY2(QRegularExpression("^\\w+=\\S*$").match(line).hasMatch(), qPrintable(line));
+        QCOMPARE(received(), QByteArray("\x01\r\x01\r\x01show\r"));
+    }
+
+    void portsListsNamesAndDevices() {
+        startSim({});
+        const CliRun run = cli({"ports"});
+        QCOMPARE(run.status, 0);
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        const auto com5 = lines.filter(QRegularExpression("^COM5\\t"));
+        QCOMPARE(com5.size(), 1);
+        QCOMPARE(com5.first().split('\t').value(1), m_env->path("unit"));
+        // COM7 is mapped to a device that does not exist.
+        QVERIFY(lines.filter(QRegularExpression("^COM7\\t")).isEmpty());
+    }
+
+    void exportGivesOneRowPerReadableJob() {
+        QDir(m_env->folder.path()).mkdir("lab");
+        writeFile(m_env->path("lab/A.VLA"), jobText(kWeighedJob).toLatin1());
+        QStringList comma = kWeighedJob;
+        comma.replaceInStrings("FINALWT=1.250", "FINALWT=1,250");
+        writeFile(m_env->path("lab/B.vla"), jobText(comma).toLatin1());
+        QStringList noM3S = kWeighedJob;
+        noM3S.removeAll("M3S=23.5");
+        noM3S << "Extra=one, \"two\"";
+        writeFile(m_env->path("lab/C.VLA"), jobText(noM3S).toLatin1());
+        writeFile(m_env->path("lab/notes.txt"), "not a job");
+
+        const CliRun run = cli({"export", m_env->path("lab"), "../gone.VLA", "--csv", "out.csv"});
+        QCOMPARE(run.status, 8);
+        QCOMPARE(run.errLines.size(), 1);
+        QVERIFY2(run.errLines.first().startsWith("vrxlink-cli: skipped " + m_env->path("gone.VLA") +
+                                                 ": "),
+                 qPrintable(run.errLines.first()));
+
+        const QList<QStringList> rows =
+            parseCsv(QString::fromUtf8(readFile(m_env->path("caller/out.csv"))));
+        QCOMPARE(rows.size(), 4);
+        const QStringList& header = rows[0];
+        QCOMPARE(header.mid(0, 4), (QStringList{"JOBFILE", "JOBDIR", "NAME", "MODEL"}));
+        QCOMPARE(header.mid(33, 5),
+                 (QStringList{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV", "FLOWCHECK"}));
+        QCOMPARE(header.mid(38), (QStringList{"NOTE0", "EXTRA"}));
+
+        const QString lab = m_env->path("lab") + "/";
+        QMap<QString, QString> good = {{"JOBFILE", "A.VLA"},
+                                       {"JOBDIR", lab},
+                                       {"NAME", "VRX VELA Air Sampling System"},
+                                       {"MODEL", "VELA"},
+                                       {"VERSION", "1.2.01"},
+                                       {"SN", "00099"},
+                                       {"DOWNLOADED", "2009 21 JAN  18:15:54"},
+                                       {"PUMPTIME", "0062:58"},
+                                       {"M3A", "24.0"},
+                                       {"M3S", "23.5"},
+                                       {"ET", "0000:00"},
+                                       {"QSET", "5.00"},
+                                       {"FLOWAVG", "4.29"},
+                                       {"JOBCODE", "J-17"},
+                                       {"FINALWT", "1.250"},
+                                       {"INITIALWT", "1.000"},
+                                       {"DELTAWT", "0.250"},
+                                       {"ACTCONC", "10.417"},
+                                       {"STDCONC", "10.638"},
+                                       {"FLOWDEV", "-14.2"},
+                                       {"FLOWCHECK", "outside tolerance"},
+                                       {"NOTE0", "Filter handled with gloves"}};
+        QMap<QString, QString> withComma = good;
+        withComma["JOBFILE"] = "B.vla";
+        withComma["FINALWT"] = "1,250";
+        QMap<QString, QString> withoutM3S = good;
+        withoutM3S["JOBFILE"] = "C.VLA";
+        withoutM3S.remove("M3S");
+        withoutM3S.remove("STDCONC");
+        withoutM3S["EXTRA"] = "one, \"two\"";
+        const QList<QMap<QString, QString>> expected = {good, withComma, withoutM3S};
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(rows[r + 1].size(), header.size());
+            for (qsizetype c = 0; c < header.size(); ++c)
+                QVERIFY2(
+                    rows[r + 1][c] == expected[r].value(header[c]),
+                    qPrintable(
+                        QString("row %1, %2: \"%3\"").arg(r + 1).arg(header[c], rows[r + 1][c])));
+        }
+    }
+
+    void reportWritesEveryJobToOnePdf() {
+        writeFile(m_env->path("caller/A.VLA"), jobText(kWeighedJob).toLatin1());
+        QStringList second = kWeighedJob;
+        second.replaceInStrings("SN=00099", "SN=00123");
+        writeFile(m_env->path("caller/B.VLA"), jobText(second).toLatin1());
+        const CliRun run = cli({"report", "A.VLA", "B.VLA", "--pdf", "jobs.pdf"});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.errLines.isEmpty(), qPrintable(run.errLines.join('\n')));
+        QProcess text;
+        text.start("pdftotext", {"-layout", m_env->path("caller/jobs.pdf"), "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QStringList pages = QString::fromUtf8(text.readAllStandardOutput())
+                                      .split('\f', Qt::SkipEmptyParts)
+                                      .filter(QRegularExpression("\\S"));
+        QCOMPARE(pages.size(), 2);
+        for (const QString& page : pages) {
+            for (const char* value :
+                 {"VRX VELA Air Sampling System", "2009 21 JAN", "0062:58", "24.0", "23.5", "4.29",
+                  "J-17", "1.250 ", "0.250 ", "10.417 ", "10.638 ", "Filter handled with gloves"})
+                QVERIFY2(page.contains(value), value);
+            QVERIFY(page.contains("Flow vs set:"));
+        }
+        QVERIFY(pages[0].contains("00099"));
+        QVERIFY(pages[1].contains("00123"));
+
+        const CliRun missing = cli({"report", "A.VLA", "none.VLA", "--pdf", "two.pdf"});
+        QCOMPARE(missing.status, 8);
+        QCOMPARE(missing.errLines.size(), 1);
+        QVERIFY(QFile::exists(m_env->path("caller/two.pdf")));
+        QCOMPARE(cli({"report", "A.VLA"}).status, 2);
+    }
+
+    void helpForEachCommand() {
+        for (const char* command : {"ports", "download", "show", "report", "export"}) {
+            const CliRun run = cli({command, "--help"});
+            QCOMPARE(run.status, 0);
+            QVERIFY2(run.out.startsWith(QString("Usage: vrxlink-cli ") + command), command);
+            QVERIFY(run.out.contains("Exit status: 0 success, 2 usage"));
+        }
+        QCOMPARE(cli({"--help"}).status, 0);
+        QCOMPARE(cli({}).status, 2);
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    CliTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "CliTest.moc"
