@@ -1,0 +1,44 @@
+#include "ParamSet.h"
+
+#include "StrngLib.h"
+
+#include <filesystem>
+
+TNameValue SplitNameValue(std::string_view line) {
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return {};
+    return {std::string(line.substr(0, eq)), std::string(line.substr(eq + 1))};
+}
+
+std::string FirstValueOf(const std::vector<std::string>& lines, std::string_view name) {
+    for (const std::string& line : lines) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos && SameText(std::string_view(line).substr(0, eq), name))
+            return line.substr(eq + 1);
+    }
+    return {};
+}
+
+std::string MatchKey(std::string_view name) {
+    return UpperCase(Trim(name));
+}
+
+std::string WithParamSetExtension(const std::string& path) {
+    std::filesystem::path chosen(path);
+    if (SameText(chosen.extension().string(), ".VPS"))
+        return path;
+    chosen.replace_extension(".VPS");
+    return chosen.string();
+}
+
+std::string FormatParamSet(const std::vector<TNameValue>& entries) {
+    std::string bytes;
+    for (const TNameValue& entry : entries)
+        bytes += Trim(entry.Name) + "=" + Trim(entry.Value) + "\r\n";
+    return bytes;
+}
+
+std::vector<std::string> ParamSetLines(std::string_view bytes) {
+    return SplitLines(bytes);
+}
