@@ -1,6 +1,10 @@
 #include "ParamSet.h"
 
+#include "SafeFile.h"
 #include "StrngLib.h"
+#include "VrxError.h"
+
+#include <cerrno>
 
 #include <filesystem>
 
@@ -41,4 +45,22 @@ std::string FormatParamSet(const std::vector<TNameValue>& entries) {
 
 std::vector<std::string> ParamSetLines(std::string_view bytes) {
     return SplitLines(bytes);
+}
+
+std::string ReadParamSetFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    errno = 0;
+    std::error_code ec;
+    const bool folder = fs::is_directory(path, ec);
+    const auto bytes = folder ? std::nullopt : ReadWholeFile(path);
+    if (!bytes)
+        throw TVrxError("Unable to open " + path + ": " +
+                        SystemErrorText(folder  ? EISDIR
+                                        : errno ? errno
+                                                : ENOENT));
+    return *bytes;
+}
+
+void WriteParamSetFile(const std::string& path, const std::string& bytes) {
+    WriteFileSafely(path, bytes);
 }

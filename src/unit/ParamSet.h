@@ -34,3 +34,10 @@ std::string FormatParamSet(const std::vector<TNameValue>& entries);
 
 // The file's lines, split at CR LF, a lone LF or a lone CR; a last line without an end counts.
 std::vector<std::string> ParamSetLines(std::string_view bytes);
+
+// The whole file at path, read before anything is changed. Throws TVrxError
+// "Unable to open <file>: <reason>" when it cannot be opened or read.
+std::string ReadParamSetFile(const std::string& path);
+// Saves the bytes safely (the old file stays whole when the save fails). Throws TVrxError
+// "Unable to save <file>: <reason>".
+void WriteParamSetFile(const std::string& path, const std::string& bytes);

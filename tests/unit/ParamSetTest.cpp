@@ -1,6 +1,15 @@
 #include "ParamSet.h"
 
+#include "VrxError.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <filesystem>
 
 struct SplitCase {
     const char* line;
@@ -91,3 +100,54 @@ INSTANTIATE_TEST_SUITE_P(
                     LinesCase{"no end on the last line", "A=1\r\nB=2", {"A=1", "B=2"}},
                     LinesCase{"empty file", "", {}},
                     LinesCase{"blank line kept", "A=1\r\n\r\nB=2\r\n", {"A=1", "", "B=2"}}));
+
+class ParamSetFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("vps-test-" + std::to_string(::getpid()) + "-" +
+                    testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    std::string path(const char* name) const { return (m_folder / name).string(); }
+
+    std::filesystem::path m_folder;
+};
+
+TEST_F(ParamSetFiles, WrittenBytesAreReadBackAsTheyStand) {
+    const std::string bytes = "FlowCal=1.000\r\nTemp\xB5=\r\n";
+    WriteParamSetFile(path("set.VPS"), bytes);
+    EXPECT_EQ(ReadParamSetFile(path("set.VPS")), bytes);
+}
+
+TEST_F(ParamSetFiles, AFailedSaveLeavesTheOldFileWhole) {
+    const std::string old = "FlowCal=1.000\r\n";
+    WriteParamSetFile(path("set.VPS"), old);
+    // A file size limit makes the next write fail halfway, whatever rights the test has.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(WriteParamSetFile(path("set.VPS"), std::string(200, 'x')), TVrxError);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_EQ(ReadParamSetFile(path("set.VPS")), old);
+}
+
+TEST_F(ParamSetFiles, AFileThatCannotBeReadNamesItsReason) {
+    const auto message = [](const std::string& file) {
+        try {
+            ReadParamSetFile(file);
+        } catch (const TVrxError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message(path("missing.VPS")),
+              "Unable to open " + path("missing.VPS") + ": No such file or directory");
+    std::filesystem::create_directory(path("folder.VPS"));
+    EXPECT_EQ(message(path("folder.VPS")),
+              "Unable to open " + path("folder.VPS") + ": Is a directory");
+}
