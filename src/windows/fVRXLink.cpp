@@ -8,6 +8,7 @@
 #include "KeyPreview.h"
 #include "LangMainWindow.h"
 #include "MessageBoxes.h"
+#include "ParamSet.h"
 #include "ProgramFolder.h"
 #include "QtText.h"
 #include "RunSummaryParser.h"
@@ -20,6 +21,7 @@
 #include "VrxError.h"
 #include "WindowPlacement.h"
 #include "fVRXAbout.h"
+#include "fVRXCalibrate.h"
 #include "fVRXConfig.h"
 #include "fVRXJob.h"
 #include "uVRXCommon.h"
@@ -101,6 +103,7 @@ void TfrmVRXLink::buildWindow() {
     connect(actParse, &QAction::triggered, this, &TfrmVRXLink::actParseExecute);
     connect(actSetup, &QAction::triggered, this, &TfrmVRXLink::actSetupExecute);
     connect(actHelp, &QAction::triggered, this, &TfrmVRXLink::actHelpExecute);
+    connect(actCal, &QAction::triggered, this, &TfrmVRXLink::actCalExecute);
     connect(actClose, &QAction::triggered, this, &TfrmVRXLink::actCloseExecute);
 
     const QString subtitle = "PC link for portable air samplers";
@@ -283,6 +286,26 @@ void TfrmVRXLink::actSetupExecute() {
     setup.exec();
     AdvOfficeStatusBar1->SetPanelText(0, QString("COM %1").arg(Config.Port));
     ApplyTheme();
+}
+
+void TfrmVRXLink::actCalExecute() {
+    // Disabled while the listing is read, so a second Ctrl+Shift+K starts no second exchange.
+    actCal->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!QueryShow()) {
+        QApplication::restoreOverrideCursor();
+        actCal->setEnabled(true);
+        return;
+    }
+    TfrmCalibrate calibrate(*m_link, this);
+    const std::vector<std::string>& listing = m_link->ShowValues;
+    for (const std::string& line : listing) {
+        const std::string name = SplitNameValue(line).Name;
+        calibrate.AddParamRow(name, FirstValueOf(listing, name));
+    }
+    QApplication::restoreOverrideCursor();
+    calibrate.exec();
+    actCal->setEnabled(true);
 }
 
 void TfrmVRXLink::actParseExecute() {
