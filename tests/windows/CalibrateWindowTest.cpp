@@ -330,7 +330,8 @@ private slots:
 
         QCOMPARE(rig.received(), kShow + command("FlowCal=1.02") + kShow);
         QVERIFY(rig.env.dialogs.shown.empty());
-        QCOMPARE(text(*rig.window, flowCal, kCurrentCol), "1.02");
+        // The unit keeps its own number of decimals; 1.020 and 1.02 are the same number.
+        QCOMPARE(text(*rig.window, flowCal, kCurrentCol), "1.020");
         QVERIFY2(!marked(*rig.window, flowCal), "the unit now holds the value");
         QVERIFY2(!marked(*rig.window, battery), "no new value to send");
         QCOMPARE(text(*rig.window, flowCal, kNewValueCol), typed); // never cleared
@@ -375,6 +376,21 @@ private slots:
                  "The new value of FlowCal holds a character that cannot be sent to the unit.");
     }
 
+    void aValueTheUnitRefusesStaysMarked() {
+        CalRig rig;
+        rig.fillFromUnit();
+        const QString file = QString::fromStdString(rig.window->LoadDir) + "/refused.VPS";
+        writeFile(file, "Contrast=4.5\r\nSN=00100\r\n");
+        rig.env.dialogs.fileAnswers = {file.toStdString()};
+        rig.window->actLoad->trigger();
+        rig.window->actSet->trigger();
+        QCOMPARE(rig.received(), kShow + command("SN=00100") + command("Contrast=4.5") + kShow);
+        QCOMPARE(text(*rig.window, rig.row("Contrast"), kCurrentCol), "40");
+        QVERIFY(marked(*rig.window, rig.row("Contrast")));
+        QCOMPARE(text(*rig.window, rig.row("SN"), kCurrentCol), "00100");
+        QVERIFY(!marked(*rig.window, rig.row("SN")));
+    }
+
     void unitCommandsAskFirst_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("answer");
@@ -382,7 +398,7 @@ private slots:
         QTest::addColumn<QString>("flowCal");
         const QByteArray set = command("FlowCal=1.1");
         QTest::newRow("save, Yes")
-            << "actSaveCal" << kFirstButtonResult << set + command("save") + kShow << "1.1";
+            << "actSaveCal" << kFirstButtonResult << set + command("save") + kShow << "1.100";
         QTest::newRow("save, No") << "actSaveCal" << kFirstButtonResult + 1 << set << "";
         QTest::newRow("save, closed") << "actSaveCal" << kDialogCancel << set << "";
         QTest::newRow("restore, Yes")
