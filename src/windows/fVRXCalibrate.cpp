@@ -36,6 +36,7 @@ constexpr int kCurrentCol = 1;
 constexpr int kUpdateCol = 2;
 constexpr int kNewValueCol = 3;
 constexpr int kColumnWidths[] = {120, 120, 62, 252};
+constexpr QSize kToolbarIconSize(24, 24);
 
 // How long the unit is given to answer a name=value command, and "save" or "restore".
 constexpr int kSetTimeoutMs = 250;
@@ -195,14 +196,19 @@ void TfrmCalibrate::FormCreate() {
 }
 
 QAction* TfrmCalibrate::makeAction(const char* name, const char* caption, int icon) {
-    auto* action = new QAction(style()->standardIcon(QStyle::StandardPixmap(icon)), caption, this);
+    // Every toolbar icon as tall as the others, so the captions below them line up.
+    const QPixmap pixmap =
+        style()
+            ->standardIcon(QStyle::StandardPixmap(icon))
+            .pixmap(kToolbarIconSize)
+            .scaled(kToolbarIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    auto* action = new QAction(QIcon(pixmap), caption, this);
     action->setObjectName(name);
     return action;
 }
 
 void TfrmCalibrate::buildWindow() {
     setWindowTitle("Calibrate");
-    resize(560, 620);
 
     actRefresh = makeAction("actRefresh", "Refresh", QStyle::SP_BrowserReload);
     actLoad = makeAction("actLoad", "Load Param Set", QStyle::SP_DialogOpenButton);
@@ -226,7 +232,10 @@ void TfrmCalibrate::buildWindow() {
     AdvToolBar1 = new QToolBar(this);
     AdvToolBar1->setObjectName("AdvToolBar1");
     AdvToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    AdvToolBar1->setIconSize(QSize(24, 24));
+    AdvToolBar1->setIconSize(kToolbarIconSize);
+    QFont captions = AdvToolBar1->font();
+    captions.setPointSize(8);
+    AdvToolBar1->setFont(captions);
     AdvToolBar1->addActions({actRefresh, actLoad, actSave, actCurrent, actAll, actNone, actSet});
     if (IsKnownTheme(Config.Theme))
         ApplyPanelColours(AdvToolBar1, Config.Theme);
@@ -243,6 +252,7 @@ void TfrmCalibrate::buildWindow() {
     sgData->horizontalHeader()->setStretchLastSection(true);
     sgData->horizontalHeader()->setSectionsClickable(false);
     sgData->verticalHeader()->hide();
+    sgData->verticalHeader()->setDefaultSectionSize(QFontMetrics(gridFont).height() + 8);
     for (int col = 0; col < 4; ++col)
         sgData->setColumnWidth(col, kColumnWidths[col]);
     sgData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -284,6 +294,8 @@ void TfrmCalibrate::buildWindow() {
     layout->addWidget(AdvToolBar1);
     layout->addWidget(sgData, 1);
     layout->addWidget(lblFileValues);
+    // Wide enough for every toolbar button: none may hide behind the toolbar's overflow.
+    resize(std::max(560, AdvToolBar1->sizeHint().width()), 620);
 }
 
 void TfrmCalibrate::AddParamRow(const std::string& name, const std::string& value) {
@@ -327,10 +339,12 @@ void TfrmCalibrate::showRow(int row) {
             font.setBold(true);
             font.setItalic(r.CurrentFromFile);
             item->setFont(font);
+            // The name in full, as a long one is cut short in its column.
+            const QString name = col == kNameCol ? FromBytes(r.Name) + "\n" : QString();
             item->setToolTip(r.CurrentFromFile
-                                 ? "Not listed by the unit: the current value was read from a "
-                                   "parameter set file."
-                                 : QString());
+                                 ? name + "Not listed by the unit: the current value was read "
+                                          "from a parameter set file."
+                                 : name.trimmed());
         }
     }
     sgData->item(row, kNameCol)->setText(FromBytes(r.Name));
