@@ -187,6 +187,10 @@ TfrmCalibrate::TfrmCalibrate(TDeviceLink& link, QWidget* parent)
 
 TfrmCalibrate::~TfrmCalibrate() = default;
 
+bool TfrmCalibrate::Busy() const {
+    return m_busy || m_link.ExchangeRunning();
+}
+
 void TfrmCalibrate::FormCreate() {
     SaveDir = ExeDir + "CalData";
     LoadDir = SaveDir;
@@ -370,7 +374,7 @@ TValueEditor TfrmCalibrate::sgDataGetEditorType(int row) const {
 
 bool TfrmCalibrate::sgDataCanEditCell(int row, int col) const {
     // The empty row of a grid without parameters belongs to no name: nothing to edit there.
-    return !m_busy && (col == kUpdateCol || col == kNewValueCol) && row >= 0 &&
+    return !Busy() && (col == kUpdateCol || col == kNewValueCol) && row >= 0 &&
            size_t(row) < m_rows.ParamCount();
 }
 
@@ -420,7 +424,7 @@ void TfrmCalibrate::refresh() {
 
 void TfrmCalibrate::actRefreshExecute() {
     finishEditing();
-    if (m_busy)
+    if (Busy())
         return;
     WaitCursor wait;
     setBusy(true);
@@ -430,7 +434,7 @@ void TfrmCalibrate::actRefreshExecute() {
 
 void TfrmCalibrate::actAllExecute() {
     finishEditing();
-    if (m_busy)
+    if (Busy())
         return;
     m_rows.SetAllUpdate(true);
     showRows();
@@ -438,7 +442,7 @@ void TfrmCalibrate::actAllExecute() {
 
 void TfrmCalibrate::actNoneExecute() {
     finishEditing();
-    if (m_busy)
+    if (Busy())
         return;
     m_rows.SetAllUpdate(false);
     showRows();
@@ -446,7 +450,7 @@ void TfrmCalibrate::actNoneExecute() {
 
 void TfrmCalibrate::actSetExecute() {
     finishEditing();
-    if (m_busy)
+    if (Busy())
         return;
     if (m_rows.CheckedCount() == 0) {
         ShowErrorBox("Error", "There is nothing to set!",
@@ -479,7 +483,7 @@ void TfrmCalibrate::actSetExecute() {
 bool TfrmCalibrate::askUnitCommand(const char* title, const char* instruction,
                                    const char* content) {
     finishEditing();
-    if (m_busy)
+    if (Busy())
         return false;
     return AskQuestion(title, std::string(instruction) + "\nAre You Sure?", content, false, "") ==
            kAnswerYes;
@@ -540,14 +544,14 @@ void TfrmCalibrate::saveFile(const std::string& bytes) {
 
 void TfrmCalibrate::actCurrentExecute() {
     finishEditing();
-    if (m_busy)
+    if (Busy())
         return;
     saveFile(m_rows.CurrentParamsFile());
 }
 
 void TfrmCalibrate::actSaveExecute() {
     finishEditing();
-    if (m_busy)
+    if (Busy())
         return;
     const bool markedOnly = AskQuestion("Confirm", "Save only Parameters Marked for Update?", "",
                                         false, "") != kAnswerNo;
@@ -556,7 +560,7 @@ void TfrmCalibrate::actSaveExecute() {
 
 void TfrmCalibrate::actLoadExecute() {
     finishEditing();
-    if (m_busy)
+    if (Busy())
         return;
     FileDialogRequest request;
     request.title = "Load Parameter Set";
@@ -580,13 +584,13 @@ void TfrmCalibrate::actLoadExecute() {
 }
 
 void TfrmCalibrate::reject() {
-    if (!m_busy)
+    if (!Busy())
         QDialog::reject();
 }
 
 void TfrmCalibrate::closeEvent(QCloseEvent* event) {
     // The exchange running needs the window; it ends within seconds.
-    if (m_busy) {
+    if (Busy()) {
         event->ignore();
         return;
     }

@@ -41,8 +41,9 @@ public:
     void UpdateRowCheck(int row);
 
     const TCalibrationRows& Rows() const { return m_rows; }
-    // An exchange with the unit is running: no command starts another.
-    bool Busy() const { return m_busy; }
+    // An exchange with the unit is running (one of this window's commands, or any exchange
+    // of the link): no command starts another, and the grid cannot be edited meanwhile.
+    bool Busy() const;
 
     // Where the save and open dialogs start (UTF-8 paths).
     std::string SaveDir;

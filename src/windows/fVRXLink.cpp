@@ -76,12 +76,26 @@ TfrmVRXLink::TfrmVRXLink(QWidget* parent)
     m_keyPreview = new TKeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
 }
 
-TfrmVRXLink::~TfrmVRXLink() = default;
+TfrmVRXLink::~TfrmVRXLink() {
+    // The job windows are children that link to this window's language dispatcher and use
+    // its device link; they go first, while what they link to still exists. Left to the
+    // base class, they would be destroyed after this window's members.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow())
+            delete child;
+}
 
 QAction* TfrmVRXLink::makeAction(const char* name, const char* caption) {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
     return action;
+}
+
+void TfrmVRXLink::connectCommand(QAction* action, void (TfrmVRXLink::*command)()) {
+    connect(action, &QAction::triggered, this, [this, command] {
+        if (!m_link->ExchangeRunning())
+            (this->*command)();
+    });
 }
 
 void TfrmVRXLink::buildWindow() {
@@ -98,13 +112,13 @@ void TfrmVRXLink::buildWindow() {
     actCal = makeAction("actCal", "Calibrate");
     actTalk = makeAction("actTalk", "Talk");
     actParse = makeAction("actParse", "Parse");
-    connect(actDownload, &QAction::triggered, this, &TfrmVRXLink::actDownloadExecute);
-    connect(actOpen, &QAction::triggered, this, &TfrmVRXLink::actOpenExecute);
-    connect(actParse, &QAction::triggered, this, &TfrmVRXLink::actParseExecute);
-    connect(actSetup, &QAction::triggered, this, &TfrmVRXLink::actSetupExecute);
-    connect(actHelp, &QAction::triggered, this, &TfrmVRXLink::actHelpExecute);
-    connect(actCal, &QAction::triggered, this, &TfrmVRXLink::actCalExecute);
-    connect(actClose, &QAction::triggered, this, &TfrmVRXLink::actCloseExecute);
+    connectCommand(actDownload, &TfrmVRXLink::actDownloadExecute);
+    connectCommand(actOpen, &TfrmVRXLink::actOpenExecute);
+    connectCommand(actParse, &TfrmVRXLink::actParseExecute);
+    connectCommand(actSetup, &TfrmVRXLink::actSetupExecute);
+    connectCommand(actHelp, &TfrmVRXLink::actHelpExecute);
+    connectCommand(actCal, &TfrmVRXLink::actCalExecute);
+    connectCommand(actClose, &TfrmVRXLink::actCloseExecute);
 
     const QString subtitle = "PC link for portable air samplers";
     m_tealBanner = new TBanner(kThemeTeal, "VRX Link", subtitle, this);
@@ -160,7 +174,8 @@ void TfrmVRXLink::FormShow() {
     const std::string jobDir = Trim(Config.JobDir);
     if (!jobDir.empty()) {
         std::error_code ec; // a folder that cannot be made shows up when a job is saved
-        std::filesystem::create_directories(std::filesystem::absolute(Config.JobDir, ec), ec);
+        std::filesystem::create_directories(
+            std::filesystem::absolute(FileSystemPath(Config.JobDir), ec), ec);
     }
     AdvOfficeStatusBar1->SetPanelText(0, QString("COM %1").arg(Config.Port));
     // A language number outside 1..2 (a hand-edited setting) is refused: texts stay English.
@@ -194,6 +209,10 @@ std::string TfrmVRXLink::HotKeyList(bool debug, bool factory) {
 
 bool TfrmVRXLink::FormKeyDown(QKeyEvent* event) {
     const int key = event->key();
+    // While the unit is being talked to, every command key is swallowed: a command then
+    // could replace the reply lines under the running exchange or start a second one.
+    if (m_link->ExchangeRunning())
+        return key == Qt::Key_Escape || (event->modifiers() & Qt::ControlModifier);
     if (key == Qt::Key_Escape) {
         if (IsCtrlOnly(event))
             return false;
@@ -268,7 +287,10 @@ void TfrmVRXLink::actHelpExecute() {
         Dialogs().ShowPlainMessage("ERROR: Help File Not Defined!");
         return;
     }
-    if (!Dialogs().OpenDocument(Cp1252ToUtf8(helpFile)))
+    // The desktop only says whether a launcher started, so a file is checked first.
+    const std::string target = FileSystemPath(helpFile);
+    const bool isAddress = target.find("://") != std::string::npos;
+    if ((!isAddress && !IsReadableFile(target)) || !Dialogs().OpenDocument(target))
         ShowExceptionBox("Unable To Show Help File!");
 }
 
@@ -289,12 +311,9 @@ void TfrmVRXLink::actSetupExecute() {
 }
 
 void TfrmVRXLink::actCalExecute() {
-    // Disabled while the listing is read, so a second Ctrl+Shift+K starts no second exchange.
-    actCal->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!QueryShow()) {
         QApplication::restoreOverrideCursor();
-        actCal->setEnabled(true);
         return;
     }
     TfrmCalibrate calibrate(*m_link, this);
@@ -305,7 +324,6 @@ void TfrmVRXLink::actCalExecute() {
     }
     QApplication::restoreOverrideCursor();
     calibrate.exec();
-    actCal->setEnabled(true);
 }
 
 void TfrmVRXLink::actParseExecute() {
@@ -370,13 +388,14 @@ void TfrmVRXLink::actOpenExecute() {
         return;
     JobLines.Clear();
     m_link->ReplyLines.clear();
+    const std::string path = JobFileToRead(*chosen);
     try {
-        JobLines = ReadJobFile(*chosen);
+        JobLines = ReadJobFile(path);
     } catch (const TVrxError& e) {
         ShowExceptionBox(e.what());
         return;
     }
-    openJobWindow(true);
+    openJobWindow(true)->SetReadFrom(path);
 }
 
 void TfrmVRXLink::CreateTestJob() {
@@ -416,6 +435,11 @@ void TfrmVRXLink::savePlacement() {
 }
 
 void TfrmVRXLink::closeEvent(QCloseEvent* event) {
+    // The running exchange ends within its time-out; closing under it would lose its result.
+    if (m_link->ExchangeRunning()) {
+        event->ignore();
+        return;
+    }
     savePlacement();
     event->accept();
 }
