@@ -530,6 +530,21 @@ private slots:
         QVERIFY(rig.env.dialogs.shown.empty());
     }
 
+    void anExchangeOfTheLinkHoldsTheWindowsCommandsToo() {
+        CalRig rig({"--fast", "--fault", "slow", "--delay", "150"});
+        rig.window->AddParamRow("FlowCal", "1.000");
+        typeNewValue(*rig.window, 0, "1.02");
+        bool busy = false;
+        QTimer::singleShot(50, [&] {
+            busy = rig.window->Busy() && !rig.window->sgDataCanEditCell(0, kNewValueCol);
+            rig.window->actSetExecute();
+            rig.window->actRefreshExecute();
+        });
+        QVERIFY(rig.link->QueryShow()); // an exchange the window did not start
+        QVERIFY(busy);
+        QCOMPARE(rig.received(), kShow);
+    }
+
     void noPortSendsNothingAndShowsNoCascade() {
         FileRig rig;
         rig.env.writeSettings("[Ports]\r\nCOM9=/nonexistent/ttyVRX\r\n");
