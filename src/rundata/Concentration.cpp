@@ -6,10 +6,6 @@
 #include <cmath>
 
 namespace {
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Reads the volume of a key: trimmed and converted, 0 when it does not convert.
 double volumeOf(const JobRecord& record, std::string_view key, std::string_view separator) {
     return ParseLocaleNumber(Trim(record.GetJobValue(key)), separator).value_or(0.0);
@@ -19,65 +15,6 @@ std::string concentration(double gain, double volume, std::string_view separator
     return volume == 0.0 ? std::string("ERR") : FormatFixed3(gain * 1000.0 / volume, separator);
 }
 } // namespace
-
-std::optional<double> ParseLocaleNumber(std::string_view text, std::string_view separator) {
-    std::string_view s = text;
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    std::string normal; // the same number with "." as its separator and no "+", for from_chars
-    size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        if (s[i] == '-')
-            normal += '-';
-        ++i;
-    }
-    bool digits = false, point = false;
-    while (i < s.size()) {
-        if (isDigit(s[i])) {
-            normal += s[i++];
-            digits = true;
-        } else if (!point &&
-                   (s[i] == '.' || (!separator.empty() && s.substr(i).starts_with(separator)))) {
-            normal += '.';
-            i += s[i] == '.' ? 1 : separator.size();
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return std::nullopt;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        normal += 'e';
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            normal += s[i++];
-        bool exponentDigits = false;
-        while (i < s.size() && isDigit(s[i])) {
-            normal += s[i++];
-            exponentDigits = true;
-        }
-        if (!exponentDigits)
-            return std::nullopt;
-    }
-    if (i != s.size())
-        return std::nullopt;
-    // from_chars, unlike strtod, ignores the process's C locale, which a decimal-comma desktop
-    // session sets for the whole program.
-    double value = 0;
-    const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-    if (error != std::errc() || end != normal.data() + normal.size())
-        return std::nullopt;
-    return value;
-}
-
-std::optional<double> ParseStoredNumber(std::string_view text, std::string_view separator) {
-    if (const auto value = ParseLocaleNumber(text, separator))
-        return value;
-    return ParseLocaleNumber(text, ",");
-}
 
 std::string FormatFixed3(double value, std::string_view separator) {
     if (!std::isfinite(value))

@@ -1,21 +1,13 @@
-// Weight gain and mass concentration of a job, the flow check, and the number reading and
-// writing they use. The decimal separator is the user's locale's, passed in; "." is read as well,
-// so a job file written under one locale opens under another.
+// Weight gain and mass concentration of a job, the flow check, and the fixed-point writing they
+// use. The decimal separator is the user's locale's, passed in; numbers are read with
+// NumberText, so a job file written under one locale opens under another.
 #pragma once
 
 #include "JobRecord.h"
+#include "NumberText.h"
 
 #include <optional>
 #include <string>
-
-// Optional blanks, an optional sign, digits with at most one decimal separator, an optional
-// exponent, optional blanks. Anything else gives nothing.
-std::optional<double> ParseLocaleNumber(std::string_view text, std::string_view separator);
-
-// A weight as a job file holds it, written with the separator of whichever locale saved
-// it. No thousands separator is ever written, so a comma can only be a decimal comma: it is
-// read as one too, and a file from a decimal-comma machine opens with its weights.
-std::optional<double> ParseStoredNumber(std::string_view text, std::string_view separator);
 
 // Fixed-point, three decimals, rounded half away from zero, no thousands separator.
 std::string FormatFixed3(double value, std::string_view separator);

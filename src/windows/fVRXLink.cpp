@@ -8,6 +8,7 @@
 #include "KeyPreview.h"
 #include "LangMainWindow.h"
 #include "MessageBoxes.h"
+#include "ParamSet.h"
 #include "ProgramFolder.h"
 #include "QtText.h"
 #include "RunSummaryParser.h"
@@ -20,6 +21,7 @@
 #include "VrxError.h"
 #include "WindowPlacement.h"
 #include "fVRXAbout.h"
+#include "fVRXCalibrate.h"
 #include "fVRXConfig.h"
 #include "fVRXJob.h"
 #include "uVRXCommon.h"
@@ -115,6 +117,7 @@ void TfrmVRXLink::buildWindow() {
     connectCommand(actParse, &TfrmVRXLink::actParseExecute);
     connectCommand(actSetup, &TfrmVRXLink::actSetupExecute);
     connectCommand(actHelp, &TfrmVRXLink::actHelpExecute);
+    connectCommand(actCal, &TfrmVRXLink::actCalExecute);
     connectCommand(actClose, &TfrmVRXLink::actCloseExecute);
 
     const QString subtitle = "PC link for portable air samplers";
@@ -305,6 +308,22 @@ void TfrmVRXLink::actSetupExecute() {
     setup.exec();
     AdvOfficeStatusBar1->SetPanelText(0, QString("COM %1").arg(Config.Port));
     ApplyTheme();
+}
+
+void TfrmVRXLink::actCalExecute() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!QueryShow()) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    TfrmCalibrate calibrate(*m_link, this);
+    const std::vector<std::string>& listing = m_link->ShowValues;
+    for (const std::string& line : listing) {
+        const std::string name = SplitNameValue(line).Name;
+        calibrate.AddParamRow(name, FirstValueOf(listing, name));
+    }
+    QApplication::restoreOverrideCursor();
+    calibrate.exec();
 }
 
 void TfrmVRXLink::actParseExecute() {

@@ -73,6 +73,7 @@ public slots:
     void CreateTestJob();
     void actSetupExecute();
     void actHelpExecute();
+    void actCalExecute();
     void actCloseExecute();
     void AdvOfficeStatusBar1Click();
 

@@ -407,6 +407,19 @@ private slots:
                                                    << "BatteryType=0";
         QTest::newRow("calibration variable, any case") << QStringList{"flowcal=1.1"} << "show"
                                                         << "FlowCal=1.1";
+        QTest::newRow("decimal kept with the unit's decimals")
+            << QStringList{"PumpSlope=1.02"} << "show"
+            << "PumpSlope=1.020";
+        QTest::newRow("decimal comma refused") << QStringList{"PumpSlope=1,02"} << "show"
+                                               << "PumpSlope=1.000";
+        QTest::newRow("time value") << QStringList{"ChgTime=05:30"} << "show"
+                                    << "ChgTime=05:30";
+        QTest::newRow("time refused") << QStringList{"ChgTime=5.30"} << "show"
+                                      << "ChgTime=04:00";
+        QTest::newRow("whole number refused") << QStringList{"Contrast=4.5"} << "show"
+                                              << "Contrast=40";
+        QTest::newRow("save keeps what was set") << QStringList{"FlowCal=1.1", "save"} << "show"
+                                                 << "FlowCal=1.1";
         QTest::newRow("restore brings the defaults back")
             << QStringList{"FlowCal=1.1", "restore"} << "show"
             << "FlowCal=1.025";

@@ -62,6 +62,47 @@ std::string longLine() {
     return line;
 }
 
+// Digits of a decimal number the way the unit's firmware reads them: a point, never a comma.
+std::optional<double> decimal(const std::string& text) {
+    double value = 0;
+    const char* begin = text.data() + (text.starts_with('+') ? 1 : 0);
+    const auto [end, error] =
+        std::from_chars(begin, text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+bool isTime(const std::string& text) {
+    const size_t colon = text.find(':');
+    const auto digits = [](std::string_view s) {
+        return !s.empty() && s.size() <= 2 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return colon != std::string::npos && digits(std::string_view(text).substr(0, colon)) &&
+           digits(std::string_view(text).substr(colon + 1));
+}
+
+// A calibration variable keeps the kind its factory value has: a decimal number with as many
+// decimals (1.02 is kept as 1.020), a time of day (hh:mm) or a whole number. Anything else is
+// refused.
+std::optional<std::string> calibrationValue(const std::string& kind, const std::string& value) {
+    if (const size_t point = kind.find('.'); point != std::string::npos) {
+        const auto number = decimal(value);
+        if (!number)
+            return std::nullopt;
+        char text[64];
+        const auto written = std::to_chars(text, text + sizeof text, *number,
+                                           std::chars_format::fixed, int(kind.size() - point - 1));
+        return written.ec == std::errc()
+                   ? std::optional<std::string>(std::string(text, written.ptr))
+                   : std::nullopt;
+    }
+    if (kind.find(':') != std::string::npos)
+        return isTime(value) ? std::optional<std::string>(value) : std::nullopt;
+    return number(value) ? std::optional<std::string>(value) : std::nullopt;
+}
+
 std::string clockText(std::time_t t) {
     std::tm parts{};
     ::localtime_r(&t, &parts);
@@ -153,12 +194,19 @@ std::string SimulatedUnit::assign(const std::string& name, const std::string& va
         if (!n || *n < 0 || *n > 3)
             return "Invalid value";
     }
-    for (Variables* set : {&m_calibration, &m_runSetup})
-        for (Variable& variable : *set)
-            if (lower(variable.name) == key) {
-                variable.value = value;
-                return variable.name + "=" + value;
-            }
+    for (Variable& variable : m_calibration)
+        if (lower(variable.name) == key) {
+            const auto kept = calibrationValue(variable.value, value);
+            if (!kept)
+                return "Invalid value";
+            variable.value = *kept;
+            return variable.name + "=" + *kept;
+        }
+    for (Variable& variable : m_runSetup)
+        if (lower(variable.name) == key) {
+            variable.value = value;
+            return variable.name + "=" + value;
+        }
     return "Unknown command";
 }
 

@@ -1,0 +1,107 @@
+// The calibration window, the factory and service window for the unit's calibration
+// variables: one grid row per name=value pair of the unit's "show" listing, with its current
+// value, an Update mark and a new value. Set Parameters sends the marked rows, two further
+// commands make the unit save or restore its values, and parameter set files keep sets of
+// values on disk. Opened modally by the main window's Calibrate command, which fills it.
+//
+// The rows live in TCalibrationRows (src/unit); the grid shows them and hands edits back.
+// While an exchange with the unit runs the window shows it is busy and starts no other.
+#pragma once
+
+#include "CalibrationRows.h"
+
+#include <QColor>
+#include <QDialog>
+
+#include <optional>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTableWidget;
+class QToolBar;
+class TDeviceLink;
+
+// The colours of one grid cell; invalid colours keep the grid's own.
+struct TCellColors {
+    QColor background;
+    QColor text;
+};
+
+class TfrmCalibrate : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmCalibrate(TDeviceLink& link, QWidget* parent = nullptr);
+    ~TfrmCalibrate() override;
+
+    // A row for a name of the unit's listing (blank names add nothing).
+    void AddParamRow(const std::string& name, const std::string& value);
+    // Sets the row's Update mark from its values.
+    void UpdateRowCheck(int row);
+
+    const TCalibrationRows& Rows() const { return m_rows; }
+    // An exchange with the unit is running (one of this window's commands, or any exchange
+    // of the link): no command starts another, and the grid cannot be edited meanwhile.
+    bool Busy() const;
+
+    // Where the save and open dialogs start (UTF-8 paths).
+    std::string SaveDir;
+    std::string LoadDir;
+
+    QToolBar* AdvToolBar1;
+    QTableWidget* sgData;
+    QMenu* PopupMenu1;
+    QLabel* lblFileValues;
+    QAction* actRefresh;
+    QAction* actLoad;
+    QAction* actSave;
+    QAction* actCurrent;
+    QAction* actAll;
+    QAction* actNone;
+    QAction* actSet;
+    QAction* actSaveCal;
+    QAction* actResetCal;
+
+    TValueEditor sgDataGetEditorType(int row) const;
+    bool sgDataCanEditCell(int row, int col) const;
+    void sgDataEditCellDone(int row, int col);
+    TCellColors sgDataGetCellColor(int row, int col) const;
+
+    void actRefreshExecute();
+    void actLoadExecute();
+    void actSaveExecute();
+    void actCurrentExecute();
+    void actAllExecute();
+    void actNoneExecute();
+    void actSetExecute();
+    void actSaveCalExecute();
+    void actResetCalExecute();
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildWindow();
+    QAction* makeAction(const char* name, const char* caption, int icon);
+    void showRows();
+    void showRow(int row);
+    void sgDataItemChanged(int row, int col);
+    void finishEditing();
+    void setBusy(bool busy);
+    void refresh();
+    void sendThenRefresh(const std::string& command, int timeoutMs);
+    bool askUnitCommand(const char* title, const char* instruction, const char* content);
+    std::optional<std::string> chooseSaveFile();
+    void saveFile(const std::string& bytes);
+
+    TDeviceLink& m_link;
+    TCalibrationRows m_rows;
+    bool m_busy = false;
+    bool m_showing = false;
+};
