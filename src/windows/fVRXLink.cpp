@@ -22,6 +22,7 @@
 #include "fVRXAbout.h"
 #include "fVRXConfig.h"
 #include "fVRXJob.h"
+#include "fVRXTalk.h"
 #include "uVRXCommon.h"
 
 #include <QAction>
@@ -101,6 +102,7 @@ void TfrmVRXLink::buildWindow() {
     connect(actParse, &QAction::triggered, this, &TfrmVRXLink::actParseExecute);
     connect(actSetup, &QAction::triggered, this, &TfrmVRXLink::actSetupExecute);
     connect(actHelp, &QAction::triggered, this, &TfrmVRXLink::actHelpExecute);
+    connect(actTalk, &QAction::triggered, this, &TfrmVRXLink::actTalkExecute);
     connect(actClose, &QAction::triggered, this, &TfrmVRXLink::actCloseExecute);
 
     const QString subtitle = "PC link for portable air samplers";
@@ -283,6 +285,11 @@ void TfrmVRXLink::actSetupExecute() {
     setup.exec();
     AdvOfficeStatusBar1->SetPanelText(0, QString("COM %1").arg(Config.Port));
     ApplyTheme();
+}
+
+void TfrmVRXLink::actTalkExecute() {
+    TfrmVRXTalk talk(*m_link, m_talkHistory, this);
+    talk.exec();
 }
 
 void TfrmVRXLink::actParseExecute() {

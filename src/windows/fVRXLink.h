@@ -3,6 +3,7 @@
 // the language dispatcher and opens every other window.
 #pragma once
 
+#include "CommandHistory.h"
 #include "DeviceLink.h"
 #include "JobRecord.h"
 #include "LangApply.h"
@@ -73,6 +74,7 @@ public slots:
     void CreateTestJob();
     void actSetupExecute();
     void actHelpExecute();
+    void actTalkExecute();
     void actCloseExecute();
     void AdvOfficeStatusBar1Click();
 
@@ -100,5 +102,7 @@ private:
     std::vector<TCommandPanel*> m_panels;
     TStatusBar* AdvOfficeStatusBar1 = nullptr;
     TKeyPreview* m_keyPreview = nullptr;
+    // The commands sent from the terminal in this run, for its Up and Down keys.
+    CommandHistory m_talkHistory;
     bool m_shown = false;
 };
