@@ -14,7 +14,6 @@ namespace {
 constexpr int kClientWidth = 574;
 constexpr int kClientHeight = 545;
 constexpr int kCommandColumnWidth = 135;
-constexpr int kDescriptionColumnWidth = 434;
 const QColor kValueRowColour(255, 255, 179);
 const QColor kPlainRowColour(204, 230, 255);
 
@@ -60,9 +59,10 @@ void TfrmTalkCmds::buildWindow() {
     sgCmds->horizontalHeader()->setFont(gridFont(true));
     sgCmds->horizontalHeader()->setHighlightSections(false);
     sgCmds->horizontalHeader()->setSectionsClickable(true);
-    sgCmds->horizontalHeader()->setStretchLastSection(true);
     sgCmds->setColumnWidth(0, kCommandColumnWidth);
-    sgCmds->setColumnWidth(1, kDescriptionColumnWidth);
+    // The description fills what the command column and the scroll bar leave, so no
+    // horizontal scrolling is needed at the window's fixed size.
+    sgCmds->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     sgCmds->verticalHeader()->hide();
     sgCmds->verticalHeader()->setDefaultSectionSize(QFontMetrics(gridFont()).height() + 6);
     sgCmds->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -87,6 +87,8 @@ void TfrmTalkCmds::buildWindow() {
                            this);
     HTMLabel1->setObjectName("HTMLabel1");
     HTMLabel1->setAlignment(Qt::AlignCenter);
+    HTMLabel1->setFont(gridFont());
+    HTMLabel1->setWordWrap(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -193,9 +195,8 @@ bool TfrmTalkCmds::sgCmdsKeyPress(QKeyEvent* event) {
     const QString typed = event->text();
     if (typed.size() != 1 || typed[0].unicode() > 0x7F)
         return false;
-    const auto row =
-        LetterSearchRow(gridCommands(), size_t(std::max(0, sgCmds->currentRow())),
-                        char(typed[0].unicode()));
+    const auto row = LetterSearchRow(gridCommands(), size_t(std::max(0, sgCmds->currentRow())),
+                                     char(typed[0].unicode()));
     if (!row)
         return false;
     sgCmds->setCurrentCell(int(*row), sgCmds->currentColumn() < 0 ? 0 : sgCmds->currentColumn());

@@ -94,15 +94,15 @@ void TfrmVRXTalk::buildWindow() {
     ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
     ListBox1->installEventFilter(this);
     ListBox1->viewport()->installEventFilter(this);
+    // The shortcuts label the menu entries; the keys themselves reach the list, which takes
+    // Ctrl+A as it is and Ctrl+C through ListBox1KeyDown.
     auto* copy = new QAction("Copy", ListBox1);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutVisibleInContextMenu(true);
-    copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &TfrmVRXTalk::CopySelectedReplies);
     auto* selectAll = new QAction("Select All", ListBox1);
     selectAll->setShortcut(QKeySequence::SelectAll);
     selectAll->setShortcutVisibleInContextMenu(true);
-    selectAll->setShortcutContext(Qt::WidgetShortcut);
     connect(selectAll, &QAction::triggered, ListBox1, &QListWidget::selectAll);
     auto* save = new QAction("Save Replies...", ListBox1);
     connect(save, &QAction::triggered, this, &TfrmVRXTalk::SaveReplies);
@@ -111,7 +111,8 @@ void TfrmVRXTalk::buildWindow() {
     lblPortStatus = new QLabel(this);
     lblPortStatus->setObjectName("lblPortStatus");
     lblPortStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lblPortStatus->setMinimumWidth(1);
+    // A long reason (the system's message) wraps instead of being cut off.
+    lblPortStatus->setWordWrap(true);
     chkTimestamps = new QCheckBox("Timestamps", this);
     chkTimestamps->setObjectName("chkTimestamps");
     chkTimestamps->setFocusPolicy(Qt::NoFocus);
@@ -187,9 +188,8 @@ void TfrmVRXTalk::buildToolBar() {
         b.button->setText(b.caption);
         b.button->setFocusPolicy(Qt::NoFocus);
         const char* command = b.command;
-        connect(b.button, &QToolButton::clicked, this, [this, command] {
-            toolButtonClick(command);
-        });
+        connect(b.button, &QToolButton::clicked, this,
+                [this, command] { toolButtonClick(command); });
         ToolBar1->addWidget(b.button);
         if (b.separatorAfter)
             ToolBar1->addSeparator();
@@ -260,9 +260,8 @@ bool TfrmVRXTalk::edtCmdKeyPress(QKeyEvent* event) {
     case Qt::Key_Down: {
         if (event->modifiers() & ~Qt::KeypadModifier)
             return false;
-        const auto recalled = event->key() == Qt::Key_Up
-                                  ? m_history.Older(ToBytes(edtCmd->text()))
-                                  : m_history.Newer();
+        const auto recalled = event->key() == Qt::Key_Up ? m_history.Older(ToBytes(edtCmd->text()))
+                                                         : m_history.Newer();
         if (recalled) {
             edtCmd->setText(FromBytes(*recalled));
             edtCmd->end(false);
@@ -363,9 +362,8 @@ void TfrmVRXTalk::CopySelectedReplies() {
     QList<QListWidgetItem*> selected = ListBox1->selectedItems();
     if (selected.isEmpty())
         return;
-    std::sort(selected.begin(), selected.end(), [this](auto* a, auto* b) {
-        return ListBox1->row(a) < ListBox1->row(b);
-    });
+    std::sort(selected.begin(), selected.end(),
+              [this](auto* a, auto* b) { return ListBox1->row(a) < ListBox1->row(b); });
     QStringList lines;
     for (const QListWidgetItem* item : selected)
         lines << item->text();
@@ -387,8 +385,9 @@ void TfrmVRXTalk::SaveReplies() {
     for (int row = 0; row < ListBox1->count(); ++row) {
         const QListWidgetItem* item = ListBox1->item(row);
         if (chkTimestamps->isChecked())
-            bytes += item->data(kArrivedRole).toDateTime().toString(kTimestampFormat).toStdString() +
-                     "  ";
+            bytes +=
+                item->data(kArrivedRole).toDateTime().toString(kTimestampFormat).toStdString() +
+                "  ";
         bytes += lineBytes(item) + "\r\n";
     }
     try {

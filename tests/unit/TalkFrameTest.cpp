@@ -22,14 +22,18 @@ TEST_P(TypedCommandFrames, LowerCaseOnlyTheLettersAToZ) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypedCommandFrames,
     testing::Values(TypedCase{"Empty", "", std::string("\x01\r")},
-                    TypedCase{"Value", "FlowCal=12.5", "\x01" "flowcal=12.5\r"},
+                    TypedCase{"Value", "FlowCal=12.5",
+                              "\x01"
+                              "flowcal=12.5\r"},
                     TypedCase{"DigitsAndPunctuation", "0123456789 .,;:!?-+*/=<>()[]{}_@#$%&~",
-                              "\x01" "0123456789 .,;:!?-+*/=<>()[]{}_@#$%&~\r"},
+                              "\x01"
+                              "0123456789 .,;:!?-+*/=<>()[]{}_@#$%&~\r"},
                     // Windows-1252 capitals with accents go to the unit as they are.
                     TypedCase{"AccentedLetters", "\xC9t\xC9 \xD1", "\x01\xC9t\xC9 \xD1\r"},
                     TypedCase{"BlanksKept", "  Go  ", "\x01  go  \r"},
                     TypedCase{"AllLetters", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-                              "\x01" "abcdefghijklmnopqrstuvwxyz\r"}),
+                              "\x01"
+                              "abcdefghijklmnopqrstuvwxyz\r"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReplyCase {
@@ -54,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ReplyCase{"Plain", "Pump on\r", Lines{"Pump on"}},
                     ReplyCase{"Untrimmed", "  Temp  18.1 \r", Lines{"  Temp  18.1 "}},
                     ReplyCase{"EndLine", std::string("\x01\r"), Lines{std::string("\x01")}},
-                    ReplyCase{"NotACr", "abc", Lines{"ab"}},
-                    ReplyCase{"Nothing", "", Lines{""}},
+                    ReplyCase{"NotACr", "abc", Lines{"ab"}}, ReplyCase{"Nothing", "", Lines{""}},
                     // As the capture delivers empty lines: with the line after them.
                     ReplyCase{"EmptyLineThenLine", "\r\nDownloaded\r", Lines{"", "Downloaded"}},
                     ReplyCase{"TwoEmptyLines", "\r\n\r", Lines{"", ""}},

@@ -122,8 +122,8 @@ private slots:
         WindowTestEnv env;
         auto list = openList("Reset");
         QCOMPARE(currentCommand(*list), QString("Reset"));
-        const QStringList walk = {"r",           "RunInfo",     "Run",       "RunYear=nn",
-                                  "RunMonth=nn", "RunDay=nn",   "RunHour=nn", "RunMinute=nn",
+        const QStringList walk = {"r",           "RunInfo",   "Run",        "RunYear=nn",
+                                  "RunMonth=nn", "RunDay=nn", "RunHour=nn", "RunMinute=nn",
                                   "Reset",       "r"};
         for (const QString& expected : walk) {
             typeInGrid(*list, 'r');
@@ -173,13 +173,14 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<bool>("needsValue");
-        QTest::newRow("BatteryType by button")
-            << "Battery" << -1 << "button" << "BatteryType=" << true;
-        QTest::newRow("Summary by Enter") << "" << -1 << "enter" << "Summary" << false;
-        QTest::newRow("PumpRuntime by double-click")
-            << "PumpR" << -1 << "double-click" << "PumpRuntime=" << true;
-        QTest::newRow("SPComp= by keypad Enter") << "SPComp=" << 61 << "keypad" << "SPComp="
-                                                 << true;
+        QTest::newRow("BatteryType by button") << "Battery" << -1 << "button"
+                                               << "BatteryType=" << true;
+        QTest::newRow("Summary by Enter") << "" << -1 << "enter"
+                                          << "Summary" << false;
+        QTest::newRow("PumpRuntime by double-click") << "PumpR" << -1 << "double-click"
+                                                     << "PumpRuntime=" << true;
+        QTest::newRow("SPComp= by keypad Enter") << "SPComp=" << 61 << "keypad"
+                                                 << "SPComp=" << true;
     }
     void useCommandHandsBackTheRow() {
         QFETCH(QString, preset);
@@ -198,8 +199,8 @@ private slots:
         } else if (how == "keypad") {
             QTest::keyClick(list->sgCmds, Qt::Key_Enter, Qt::KeypadModifier);
         } else {
-            const QRect cell = list->sgCmds->visualItemRect(
-                list->sgCmds->item(list->sgCmds->currentRow(), 1));
+            const QRect cell =
+                list->sgCmds->visualItemRect(list->sgCmds->item(list->sgCmds->currentRow(), 1));
             // A person's double-click: a click, then the second press as a double-click.
             QTest::mouseClick(list->sgCmds->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(list->sgCmds->viewport(), Qt::LeftButton, {}, cell.center());

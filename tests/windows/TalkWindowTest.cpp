@@ -8,6 +8,7 @@
 #include "SimulatedPort.h"
 #include "WindowTestEnv.h"
 #include "fTalkCmds.h"
+#include "fVRXLink.h"
 #include "fVRXTalk.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -38,9 +40,8 @@ constexpr int kSettleMs = 300;
 class Terminal {
 public:
     Terminal() {
-        link = std::make_unique<TDeviceLink>(Config, [this](std::string_view key) {
-            return m_texts.GetTextOrDefault(key);
-        });
+        link = std::make_unique<TDeviceLink>(
+            Config, [this](std::string_view key) { return m_texts.GetTextOrDefault(key); });
         link->SetTimingsForTests(kQueryTimeout, 20ms);
         window = std::make_unique<TfrmVRXTalk>(*link, history);
         QObject::connect(window.get(), &TfrmVRXTalk::portStatusShown,
@@ -136,6 +137,25 @@ private slots:
         QVERIFY(env.dialogs.shown.empty());
     }
 
+    void ctrlShiftTOpensTheTerminalModallyOnTheMainWindowsPort() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        TfrmVRXLink main;
+        main.show();
+        QPointer<TfrmVRXTalk> seen;
+        bool portOpen = false;
+        QTimer::singleShot(0, [&] {
+            seen = qobject_cast<TfrmVRXTalk*>(QApplication::activeModalWidget());
+            portOpen = main.Link().IsOpen();
+            if (seen)
+                seen->close();
+        });
+        QTest::keyClick(&main, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(portOpen);
+        QVERIFY(seen.isNull()); // freed once closed
+        QVERIFY(!main.Link().IsOpen());
+    }
+
     void anEmptyBoxWritesTheBareFrameAndEmptiesTheList() {
         WindowTestEnv env;
         SimulatedPort sim({"--fast"});
@@ -181,15 +201,19 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QByteArray>("command");
         QTest::addColumn<QString>("firstReply");
-        QTest::newRow("Summary") << "tbSummary" << "Summary" << QByteArray("summary") << "?";
-        QTest::newRow("Show") << "tbShow" << "Show Calbration" << QByteArray("show") << "?";
-        QTest::newRow("Save") << "tbSave" << "Save Calibration " << QByteArray("save")
-                              << "Calibration saved";
-        QTest::newRow("Reset") << "tbReset" << "Reset Calibration" << QByteArray("reset")
+        QTest::newRow("Summary") << "tbSummary"
+                                 << "Summary" << QByteArray("summary") << "?";
+        QTest::newRow("Show") << "tbShow"
+                              << "Show Calbration" << QByteArray("show") << "?";
+        QTest::newRow("Save") << "tbSave"
+                              << "Save Calibration " << QByteArray("save") << "Calibration saved";
+        QTest::newRow("Reset") << "tbReset"
+                               << "Reset Calibration" << QByteArray("reset")
                                << "Calibration restored";
-        QTest::newRow("Start Pump") << "tbRun" << "Start Pump" << QByteArray("go") << "Pump on";
-        QTest::newRow("Stop Pump") << "tbStop" << "Stop Pump" << QByteArray("stop")
-                                   << "Pump off";
+        QTest::newRow("Start Pump") << "tbRun"
+                                    << "Start Pump" << QByteArray("go") << "Pump on";
+        QTest::newRow("Stop Pump") << "tbStop"
+                                   << "Stop Pump" << QByteArray("stop") << "Pump off";
     }
     void toolbarButtonsEmptyTheListAndSendTheirCommand() {
         QFETCH(QString, button);
@@ -223,8 +247,8 @@ private slots:
             else
                 order << t.window->ToolBar1->widgetForAction(action)->objectName();
         }
-        QCOMPARE(order, (QStringList{"tbSummary", "|", "tbShow", "tbSave", "tbReset", "|",
-                                     "tbRun", "tbStop"}));
+        QCOMPARE(order, (QStringList{"tbSummary", "|", "tbShow", "tbSave", "tbReset", "|", "tbRun",
+                                     "tbStop"}));
         QCOMPARE(t.window->windowTitle(), QString("VRX Talk"));
         QCOMPARE(t.window->btnSend->text(), QString("Send"));
         QCOMPARE(t.window->btnClear->text(), QString("Clear"));
@@ -279,7 +303,9 @@ private slots:
         Terminal t;
         t.show();
         t.window->ListBox1->addItem("an older reply");
-        whileCommandListOpen([](TfrmTalkCmds& list) {
+        const QPoint terminalCentre = t.window->geometry().center();
+        whileCommandListOpen([terminalCentre](TfrmTalkCmds& list) {
+            QVERIFY((list.geometry().center() - terminalCentre).manhattanLength() <= 2);
             QCOMPARE(currentCommand(list), QString("Summary"));
             QTest::keyClick(list.sgCmds, Qt::Key_Return);
         });
@@ -346,8 +372,7 @@ private slots:
         Terminal t;
         t.show();
         QVERIFY(!t.link->IsOpen());
-        QCOMPARE(t.statuses,
-                 QStringList{"No port configured: choose one in Setup/Configuration."});
+        QCOMPARE(t.statuses, QStringList{"No port configured: choose one in Setup/Configuration."});
         t.window->ListBox1->addItem("an older reply");
         t.typeAndEnter("show");
         t.window->tbSummary->click();
@@ -483,11 +508,11 @@ private slots:
         if (!stamped) {
             QCOMPARE(saved, QByteArray("  Temp 18.1\r\n\xE9t\xE9\r\n\r\nEnd\r\n"));
         } else {
-            const QRegularExpression lines(QString::fromLatin1(
-                "^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d    Temp 18.1\r\n"
-                "\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  \xE9t\xE9\r\n"
-                "\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  \r\n"
-                "\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  End\r\n$"));
+            const QRegularExpression lines(
+                QString::fromLatin1("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d    Temp 18.1\r\n"
+                                    "\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  \xE9t\xE9\r\n"
+                                    "\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  \r\n"
+                                    "\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  End\r\n$"));
             QVERIFY2(lines.match(QString::fromLatin1(saved)).hasMatch(), saved.constData());
         }
         QCOMPARE(env.dialogs.shown.size(), size_t(1));
