@@ -376,7 +376,7 @@ void TfrmVRXTalk::SaveReplies() {
     request.filter = "Text files (*.txt)|*.txt|All files (*.*)|*.*";
     request.defaultExt = "txt";
     request.fileName = "VRXTalk.txt";
-    request.initialDir = Cp1252ToUtf8(Config.JobDir);
+    request.initialDir = FileSystemPath(Config.JobDir);
     const auto chosen = Dialogs().SaveFileName(request);
     if (!chosen)
         return;

@@ -26,3 +26,12 @@ TEST(StrngLib, CaseTrimAndLines) {
     EXPECT_EQ(SplitLines("a\r\nb\rc\nd\r\n"), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(SplitLines("\r\n\r\n"), (std::vector<std::string>{"", ""}));
 }
+
+TEST(Cp1252, TellsWhatItCannotHold) {
+    EXPECT_TRUE(FitsCp1252("Datos año … €"));
+    EXPECT_FALSE(FitsCp1252("Данные"));
+    EXPECT_FALSE(FitsCp1252("a\xFF"));
+    EXPECT_EQ(StoredPath("/home/josé/Datos año"), "/home/jos\xE9/Datos a\xF1o");
+    EXPECT_EQ(StoredPath("/home/Данные"), std::nullopt);
+    EXPECT_EQ(FileSystemPath("/home/jos\xE9"), "/home/josé");
+}
