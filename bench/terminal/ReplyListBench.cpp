@@ -2,7 +2,8 @@
 // (the oldest line dropped for each new one), as a unit answering "d", "r" or "i" for hours
 // makes it: the list filled to its cap, then batches of lines fed through the terminal's
 // line capture as the port hands them over, plain, with timestamps shown, and with every
-// line selected (the selection follows each dropped line).
+// line selected (the selection follows each dropped line); and the one scroll to the newest
+// line that the list makes per stretch of lines while it follows them.
 // Usage: bench_terminal [lines per batch, default 2000]
 #include "CommandHistory.h"
 #include "DeviceLink.h"
@@ -64,6 +65,13 @@ int main(int argc, char** argv) {
     std::printf(", timestamps %.1f ms", msPerThousand(talk, next, batch));
     talk.ListBox1->selectAll();
     std::printf(", all selected %.1f ms\n", msPerThousand(talk, next, batch));
+    // Following new lines: the list scrolls at most once per kFollowDelay, whatever came in.
+    talk.DataCapture3.Feed(readings(next, 1));
+    QElapsedTimer scroll;
+    scroll.start();
+    talk.ListBox1->scrollToBottom();
+    std::printf("one scroll to the newest line at the cap: %.1f ms\n",
+                double(scroll.nsecsElapsed()) / 1e6);
     std::printf("lines kept: %d\n", talk.ListBox1->count());
     return 0;
 }

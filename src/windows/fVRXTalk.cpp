@@ -64,6 +64,10 @@ TfrmVRXTalk::TfrmVRXTalk(TDeviceLink& link, CommandHistory& history, QWidget* pa
     });
     // Queued: the port is closed from here, which must not happen inside its own signal.
     connect(&m_link, &TDeviceLink::portLost, this, &TfrmVRXTalk::portLost, Qt::QueuedConnection);
+    // Scrolling lays the whole list out again: once per stretch of lines, not per line.
+    m_followTimer.setSingleShot(true);
+    m_followTimer.setInterval(kFollowDelay);
+    connect(&m_followTimer, &QTimer::timeout, ListBox1, &QListWidget::scrollToBottom);
     m_replugTimer.setInterval(kReplugPoll);
     connect(&m_replugTimer, &QTimer::timeout, this, &TfrmVRXTalk::replugTimerTimer);
 }
@@ -334,7 +338,8 @@ void TfrmVRXTalk::DataCapture3StringPacket(const std::string& message) {
 void TfrmVRXTalk::appendReplyLine(const std::string& line, const QDateTime& arrived) {
     // Follow new lines only while the operator has not scrolled up to read older ones.
     const QScrollBar* bar = ListBox1->verticalScrollBar();
-    const bool following = bar->value() == bar->maximum();
+    if (!m_followTimer.isActive() && bar->value() == bar->maximum())
+        m_followTimer.start();
     auto* item = new QListWidgetItem;
     item->setData(kLineBytesRole, QByteArray(line.data(), qsizetype(line.size())));
     item->setData(kArrivedRole, arrived);
@@ -342,8 +347,6 @@ void TfrmVRXTalk::appendReplyLine(const std::string& line, const QDateTime& arri
     ListBox1->addItem(item);
     while (ListBox1->count() > kMaxReplyLines)
         delete ListBox1->takeItem(0);
-    if (following)
-        ListBox1->scrollToBottom();
 }
 
 QString TfrmVRXTalk::shownLine(const QListWidgetItem* item) const {

@@ -34,6 +34,8 @@ class TDeviceLink;
 inline constexpr int kMaxReplyLines = 50000;
 // How often the terminal looks for an unplugged device to come back.
 inline constexpr std::chrono::milliseconds kReplugPoll{500};
+// How soon the reply list scrolls to new lines; lines arriving meanwhile share one scroll.
+inline constexpr std::chrono::milliseconds kFollowDelay{50};
 
 class TfrmVRXTalk : public QDialog {
     Q_OBJECT
@@ -102,6 +104,7 @@ private:
     TDeviceLink& m_link;
     CommandHistory& m_history;
     QTimer m_replugTimer;
+    QTimer m_followTimer;
     TTalkPortState m_state = TTalkPortState::NotConfigured;
     bool m_shown = false;
     bool m_closed = false;

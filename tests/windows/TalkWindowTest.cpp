@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -529,6 +530,28 @@ private slots:
         const auto boxes = env.dialogs.tasks();
         QCOMPARE(boxes.size(), size_t(1));
         QVERIFY(QString::fromStdString(boxes[0].task.instruction).contains("replies.txt"));
+    }
+
+    void theListFollowsNewLinesUnlessScrolledUp() {
+        WindowTestEnv env;
+        Terminal t;
+        t.show();
+        std::string lines;
+        for (int i = 0; i < 200; ++i)
+            lines += "reading " + std::to_string(i) + "\r\n";
+        t.receive(lines);
+        QScrollBar* bar = t.window->ListBox1->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+        bar->setValue(0);
+        t.receive(lines);
+        QTest::qWait(int(kFollowDelay.count()) * 4);
+        QCOMPARE(t.window->ListBox1->count(), 400);
+        QCOMPARE(bar->value(), 0);
+        bar->setValue(bar->maximum());
+        t.receive("newest\r\n");
+        QTRY_VERIFY(bar->value() == bar->maximum() &&
+                    t.window->ListBox1->visualItemRect(t.window->ListBox1->item(400))
+                        .intersects(t.window->ListBox1->viewport()->rect()));
     }
 
     void theReplyListKeepsItsNewestLines() {
