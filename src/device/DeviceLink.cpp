@@ -104,6 +104,7 @@ std::string TDeviceLink::openPort(const std::string& path) {
     // Whatever the driver kept from before this exchange is no part of its reply.
     CommPort->clear(QSerialPort::Input);
     CommPort->clearError();
+    m_lossReported = false;
     return {};
 }
 
@@ -173,6 +174,13 @@ void TDeviceLink::CommPortErrorOccurred() {
     const auto error = CommPort->error();
     if (error != QSerialPort::NoError && error != QSerialPort::UnsupportedOperationError)
         qCDebug(lcDevice).noquote() << "Port error: " + CommPort->errorString();
+    // A device that is gone fails every read and write from now on; one report is enough.
+    const bool lost = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                      error == QSerialPort::WriteError;
+    if (lost && CommPort->isOpen() && !m_lossReported) {
+        m_lossReported = true;
+        emit portLost(CommPort->errorString());
+    }
 }
 
 void TDeviceLink::waitUntil(const bool& flag, const bool& orFlag) {

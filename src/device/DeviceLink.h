@@ -89,6 +89,9 @@ signals:
     // Every chunk of bytes received while the port is open, for a window that assembles
     // lines with a capture of its own (the terminal).
     void bytesReceived(const QByteArray& bytes);
+    // The open port failed under the program: its device went away (an adapter pulled out)
+    // or stopped working. Raised once per opening; the port stays open until StopCom.
+    void portLost(const QString& reason);
 
 private:
     void DataCapture1StringPacket(const std::string& message);
@@ -109,6 +112,7 @@ private:
     QSerialPort* CommPort;
     int m_portNumber = 0;
     bool m_stopAtFirstLine = false;
+    bool m_lossReported = false;
     bool m_waiting = false;
     std::chrono::milliseconds m_queryTimeout = kQueryTimeout;
     std::chrono::milliseconds m_closePause = kClosePause;

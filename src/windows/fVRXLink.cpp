@@ -24,6 +24,7 @@
 #include "fVRXCalibrate.h"
 #include "fVRXConfig.h"
 #include "fVRXJob.h"
+#include "fVRXTalk.h"
 #include "uVRXCommon.h"
 
 #include <QAction>
@@ -118,6 +119,7 @@ void TfrmVRXLink::buildWindow() {
     connectCommand(actSetup, &TfrmVRXLink::actSetupExecute);
     connectCommand(actHelp, &TfrmVRXLink::actHelpExecute);
     connectCommand(actCal, &TfrmVRXLink::actCalExecute);
+    connectCommand(actTalk, &TfrmVRXLink::actTalkExecute);
     connectCommand(actClose, &TfrmVRXLink::actCloseExecute);
 
     const QString subtitle = "PC link for portable air samplers";
@@ -324,6 +326,11 @@ void TfrmVRXLink::actCalExecute() {
     }
     QApplication::restoreOverrideCursor();
     calibrate.exec();
+}
+
+void TfrmVRXLink::actTalkExecute() {
+    TfrmVRXTalk talk(*m_link, m_talkHistory, this);
+    talk.exec();
 }
 
 void TfrmVRXLink::actParseExecute() {

@@ -3,6 +3,7 @@
 // the language dispatcher and opens every other window.
 #pragma once
 
+#include "CommandHistory.h"
 #include "DeviceLink.h"
 #include "JobRecord.h"
 #include "LangApply.h"
@@ -74,6 +75,7 @@ public slots:
     void actSetupExecute();
     void actHelpExecute();
     void actCalExecute();
+    void actTalkExecute();
     void actCloseExecute();
     void AdvOfficeStatusBar1Click();
 
@@ -103,5 +105,7 @@ private:
     std::vector<TCommandPanel*> m_panels;
     TStatusBar* AdvOfficeStatusBar1 = nullptr;
     TKeyPreview* m_keyPreview = nullptr;
+    // The commands sent from the terminal in this run, for its Up and Down keys.
+    CommandHistory m_talkHistory;
     bool m_shown = false;
 };

@@ -606,6 +606,24 @@ private slots:
         QCOMPARE(unit.Received(), QByteArray("\x01go\r"));
     }
 
+    void aDeviceThatGoesAwayWhileOpenIsReportedOnce() {
+        SimulatedPort unit({"--fast", "--fault", "unplug", "--delay", "5000"});
+        auto link = makeLink();
+        QSignalSpy lost(link.get(), &TDeviceLink::portLost);
+        QVERIFY(link->StartCom(Config.Port, false));
+        link->WriteToPort("\x01go\r");
+        QTRY_COMPARE(lost.count(), 1);
+        QVERIFY(!lost.first().first().toString().isEmpty());
+        // The dead port keeps failing while it stays open; that is not reported again.
+        link->WriteToPort("\x01stop\r");
+        QTest::qWait(300);
+        QCOMPARE(lost.count(), 1);
+        QVERIFY(link->IsOpen());
+        link->StopCom();
+        QVERIFY(!QFile::exists(unit.Link()));
+        QVERIFY(m_dialogs.shown.empty());
+    }
+
     void diagnosticLinesGoToTheDeviceCategory() {
         SimulatedPort unit({"--fast"}, QByteArray("?\r\n A \r\n\x01\r\n"));
         QLoggingCategory::setFilterRules("vrxlink.device.debug=true");

@@ -28,6 +28,11 @@ PseudoTerminal::~PseudoTerminal() {
 }
 
 bool PseudoTerminal::Open() {
+    // Opening again is a new device: the old one goes first.
+    if (m_watch >= 0)
+        ::close(m_watch);
+    m_watch = -1;
+    HangUp();
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
         return false;

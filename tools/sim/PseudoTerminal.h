@@ -17,6 +17,7 @@ public:
     ~PseudoTerminal();
 
     // Creates the pseudo-terminal in raw mode at 9600 baud; false with errno set on failure.
+    // Called again, it drops the old terminal and creates a new one (a replugged adapter).
     bool Open();
     // The device the program opens (/dev/pts/N).
     const std::string& DevicePath() const { return m_path; }
@@ -27,7 +28,7 @@ public:
     // Sends the bytes at the line's pace, or at once when not paced. Stops early when the
     // program closes the port (the rest is lost) or when stop() says so.
     void Send(std::string_view bytes, bool paced, const std::function<bool()>& stop);
-    // Drops the line: the program's end sees a hang-up.
+    // Drops the line: the program's end sees a hang-up and the device node disappears.
     void HangUp();
 
 private:

@@ -121,7 +121,8 @@ std::optional<Fault> FaultByName(std::string_view name) {
                                                              {"early-end", Fault::EarlyEnd},
                                                              {"long-line", Fault::LongLine},
                                                              {"hang-up", Fault::HangUp},
-                                                             {"slow", Fault::Slow}};
+                                                             {"slow", Fault::Slow},
+                                                             {"unplug", Fault::Unplug}};
     const auto it = faults.find(name);
     return it == faults.end() ? std::nullopt : std::optional<Fault>(it->second);
 }

@@ -13,7 +13,18 @@
 #include <string_view>
 #include <vector>
 
-enum class Fault { None, Silent, NoVersion, NoEnd, Garbage, EarlyEnd, LongLine, HangUp, Slow };
+enum class Fault {
+    None,
+    Silent,
+    NoVersion,
+    NoEnd,
+    Garbage,
+    EarlyEnd,
+    LongLine,
+    HangUp,
+    Slow,
+    Unplug
+};
 
 std::optional<Fault> FaultByName(std::string_view name);
 

@@ -58,7 +58,7 @@ private:
 struct Settings {
     UnitOptions unit;
     bool fast = false;
-    milliseconds slowDelay{2000};
+    milliseconds faultDelay{2000}; // how long a slow unit waits, an unplugged one stays away
     QString link;
     QString transcript;
 };
@@ -66,6 +66,35 @@ struct Settings {
 int fail(const QString& message) {
     std::fprintf(stderr, "vrxlink-sim: %s\n", qPrintable(message));
     return 2;
+}
+
+// Puts the terminal at the link (when there is one) and tells its path on standard output.
+std::optional<QString> announce(const PseudoTerminal& line, const QByteArray& linkPath) {
+    if (!linkPath.isEmpty()) {
+        ::unlink(linkPath.constData());
+        if (::symlink(line.DevicePath().c_str(), linkPath.constData()) != 0)
+            return "cannot make the link " + QFile::decodeName(linkPath) + ": " +
+                   std::strerror(errno);
+    }
+    std::printf("%s\n", line.DevicePath().c_str());
+    std::fflush(stdout);
+    return std::nullopt;
+}
+
+// The adapter pulled out and put back: the terminal and the link to it (as udev keeps one
+// under /dev/serial/by-id) vanish, and after a while a new terminal appears at the link.
+std::optional<QString> unplugAndReplug(PseudoTerminal& line, const QByteArray& linkPath,
+                                       milliseconds away) {
+    line.HangUp();
+    if (!linkPath.isEmpty())
+        ::unlink(linkPath.constData());
+    std::fprintf(stderr, "vrxlink-sim: unplugged\n");
+    pause(away);
+    if (stopping())
+        return std::nullopt;
+    if (!line.Open())
+        return QString("cannot open a pseudo-terminal: ") + std::strerror(errno);
+    return announce(line, linkPath);
 }
 
 // Reads the command line into settings; a message when it is not usable.
@@ -115,11 +144,13 @@ std::optional<QString> parseCommandLine(const QCoreApplication& app, Settings& s
         "before the listing and in its blank lines), early-end (a line holding 0x01 before "
         "the \"?\" line), long-line (a 1,200-character line in the summary), hang-up (drops "
         "the line halfway through its first reply and exits), slow (waits --delay before "
-        "each answer). Default none.",
+        "each answer), unplug (after its first answer the adapter is pulled out: the "
+        "terminal and the --link to it disappear; after --delay a new terminal appears at "
+        "the link and its path is printed). Default none.",
         "mode", "none");
     const QCommandLineOption delay("delay",
-                                   "How long a slow unit waits before answering, in "
-                                   "milliseconds. Default 2000.",
+                                   "How long a slow unit waits before answering, or an "
+                                   "unplugged one stays away, in milliseconds. Default 2000.",
                                    "ms", "2000");
     const QCommandLineOption reply("reply",
                                    "Answer every listing command with the bytes of "
@@ -139,7 +170,7 @@ std::optional<QString> parseCommandLine(const QCoreApplication& app, Settings& s
         return "unknown fault mode " + parser.value(fault);
     settings.unit.fault = *chosenFault;
     bool isNumber = false;
-    settings.slowDelay = milliseconds(parser.value(delay).toUInt(&isNumber));
+    settings.faultDelay = milliseconds(parser.value(delay).toUInt(&isNumber));
     if (!isNumber)
         return "--delay wants a number of milliseconds";
     if (parser.isSet(reply)) {
@@ -166,16 +197,11 @@ int main(int argc, char** argv) {
     if (!line.Open())
         return fail(QString("cannot open a pseudo-terminal: ") + std::strerror(errno));
     const QByteArray linkPath = QFile::encodeName(settings.link);
-    if (!linkPath.isEmpty()) {
-        ::unlink(linkPath.constData());
-        if (::symlink(line.DevicePath().c_str(), linkPath.constData()) != 0)
-            return fail("cannot make the link " + settings.link + ": " + std::strerror(errno));
-    }
     QFile transcript(settings.transcript);
     if (!settings.transcript.isEmpty() && !transcript.open(QIODevice::WriteOnly))
         return fail("cannot write " + settings.transcript);
-    std::printf("%s\n", line.DevicePath().c_str());
-    std::fflush(stdout);
+    if (const auto problem = announce(line, linkPath))
+        return fail(*problem);
 
     std::signal(SIGTERM, [](int) { stopRequested = 1; });
     std::signal(SIGINT, [](int) { stopRequested = 1; });
@@ -184,6 +210,8 @@ int main(int argc, char** argv) {
     FrameReader frames;
     const bool paced = !settings.fast;
     bool hungUp = false;
+    bool unplugDue = false;
+    bool unplugged = false;
     while (!stopping() && !hungUp) {
         const std::string bytes = line.Receive(milliseconds(200));
         if (transcript.isOpen() && !bytes.empty()) {
@@ -195,7 +223,7 @@ int main(int argc, char** argv) {
             if (answer.empty())
                 return true;
             if (settings.unit.fault == Fault::Slow)
-                pause(settings.slowDelay);
+                pause(settings.faultDelay);
             if (settings.unit.fault == Fault::HangUp) {
                 line.Send(std::string_view(answer).substr(0, answer.size() / 2), paced, stopping);
                 // The line dies a moment after the last byte, once the program has it: a
@@ -206,8 +234,20 @@ int main(int argc, char** argv) {
                 return false;
             }
             line.Send(answer, paced, stopping);
+            if (settings.unit.fault == Fault::Unplug && !unplugged) {
+                unplugDue = true;
+                return false;
+            }
             return true;
         });
+        if (unplugDue) {
+            unplugDue = false;
+            unplugged = true;
+            // As with a hang-up, the program gets the last bytes before the line dies.
+            pause(kHangUpDelay);
+            if (const auto problem = unplugAndReplug(line, linkPath, settings.faultDelay))
+                return fail(*problem);
+        }
     }
     if (hungUp)
         std::fprintf(stderr, "vrxlink-sim: hung up in the middle of a reply\n");

@@ -1,0 +1,20 @@
+// What the terminal writes to the unit: a command framed as byte 0x01, the text and byte
+// 0x0D, with no wake-up frames before it. Typed commands are lower-cased first (A to Z only;
+// digits, punctuation and accented letters go as they are).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr char kTalkFrameStart = 0x01;
+inline constexpr char kTalkFrameEnd = 0x0D;
+
+std::string TalkFrame(std::string_view command);
+std::string TypedCommand(std::string_view boxText);
+
+// The lines a message of the line capture shows: the message without its last character
+// (the CR that ended it), nothing trimmed. The capture takes the line end of an empty line
+// as the start of the next message ("\r\nABC\r", or "\r\n\r" for two empty lines), so
+// the message is cut at each CR LF it holds into the lines the unit sent.
+std::vector<std::string> TalkReplyLines(std::string_view message);

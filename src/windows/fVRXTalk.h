@@ -1,0 +1,111 @@
+// The terminal: sends any command to the unit (typed, picked from the command list or given
+// by a toolbar button) and shows the unit's reply line by line as it arrives. While open it
+// keeps the device link's port open and reads it through a line capture of its own; it
+// never waits for an answer. Beyond that, what users of serial terminals expect: the sent
+// commands on Up and Down, a status line naming the port and its state, reopening by itself
+// after the adapter was unplugged, optional timestamps, copying and saving the replies, and
+// a reply list of bounded length. English only.
+#pragma once
+
+#include "LineCapture.h"
+#include "TalkPortStatus.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QTimer>
+
+#include <chrono>
+#include <string>
+
+class CommandHistory;
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+class TDeviceLink;
+
+// The reply list keeps at most this many lines and drops the oldest beyond it, so a unit
+// streaming readings for hours ("d", "r", "i") keeps the window responsive.
+inline constexpr int kMaxReplyLines = 50000;
+// How often the terminal looks for an unplugged device to come back.
+inline constexpr std::chrono::milliseconds kReplugPoll{500};
+// How soon the reply list scrolls to new lines; lines arriving meanwhile share one scroll.
+inline constexpr std::chrono::milliseconds kFollowDelay{50};
+
+class TfrmVRXTalk : public QDialog {
+    Q_OBJECT
+public:
+    // history holds the commands sent in this run of the program; it outlives the window.
+    TfrmVRXTalk(TDeviceLink& link, CommandHistory& history, QWidget* parent = nullptr);
+    ~TfrmVRXTalk() override;
+
+    // Writes one frame to the port: 0x01, the command (Windows-1252 bytes), 0x0D.
+    void SendCmd(const std::string& command);
+    void Button1Click();
+    void btnClearClick();
+    void XiButton1Click();
+    void ListBox1DblClick();
+    void CopySelectedReplies();
+    void SaveReplies();
+
+    TTalkPortState PortState() const { return m_state; }
+
+    QToolBar* ToolBar1;
+    QToolButton* tbSummary;
+    QToolButton* tbShow;
+    QToolButton* tbSave;
+    QToolButton* tbReset;
+    QToolButton* tbRun;
+    QToolButton* tbStop;
+    QListWidget* ListBox1;
+    QLabel* lblPortStatus;
+    QCheckBox* chkTimestamps;
+    QPushButton* btnSaveReplies;
+    QLineEdit* edtCmd;
+    QPushButton* btnSend;
+    QPushButton* btnClear;
+    QPushButton* XiButton1;
+    LineCapture DataCapture3;
+
+signals:
+    // The status line changed; one signal per change of the port's state.
+    void portStatusShown(const QString& text);
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildToolBar();
+    void FormShow();
+    void FormClose();
+    bool edtCmdKeyPress(QKeyEvent* event);
+    bool ListBox1KeyDown(QKeyEvent* event);
+    void toolButtonClick(const char* command);
+    void DataCapture3StringPacket(const std::string& message);
+    void appendReplyLine(const std::string& line, const QDateTime& arrived);
+    QString shownLine(const QListWidgetItem* item) const;
+    void chkTimestampsClick();
+    void portLost();
+    void replugTimerTimer();
+    void showPortState(TTalkPortState state, const std::string& reason = {});
+    std::string devicePath() const;
+
+    TDeviceLink& m_link;
+    CommandHistory& m_history;
+    QTimer m_replugTimer;
+    QTimer m_followTimer;
+    TTalkPortState m_state = TTalkPortState::NotConfigured;
+    bool m_shown = false;
+    bool m_closed = false;
+};

@@ -1,0 +1,573 @@
+// The terminal window against vrxlink-sim on a real pseudo-terminal: the exact bytes each
+// way of sending writes, the reply list, the command list round trip, the port's states
+// (none configured, not openable, unplugged and back) and the terminal's extras (sent
+// commands on Up and Down, timestamps, copying, saving, the bounded reply list).
+#include "CommandHistory.h"
+#include "DeviceLink.h"
+#include "LangMainWindow.h"
+#include "SimulatedPort.h"
+#include "WindowTestEnv.h"
+#include "fTalkCmds.h"
+#include "fVRXLink.h"
+#include "fVRXTalk.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+// A pause in which a frame that should not be written would have reached the simulator.
+constexpr int kSettleMs = 300;
+
+// A terminal on the settings of the program folder (Config), with its own link to the unit.
+class Terminal {
+public:
+    Terminal() {
+        link = std::make_unique<TDeviceLink>(
+            Config, [this](std::string_view key) { return m_texts.GetTextOrDefault(key); });
+        link->SetTimingsForTests(kQueryTimeout, 20ms);
+        window = std::make_unique<TfrmVRXTalk>(*link, history);
+        QObject::connect(window.get(), &TfrmVRXTalk::portStatusShown,
+                         [this](const QString& text) { statuses << text; });
+    }
+    ~Terminal() {
+        window.reset();
+        link.reset();
+    }
+    void show() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    QStringList replies() const {
+        QStringList lines;
+        for (int row = 0; row < window->ListBox1->count(); ++row)
+            lines << window->ListBox1->item(row)->text();
+        return lines;
+    }
+    // Key by key, accented letters included (their key codes are their capitals' code points).
+    void typeAndEnter(const QString& text) {
+        window->edtCmd->clear();
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(window->edtCmd, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, window->edtCmd, Qt::Key(c.toUpper().unicode()),
+                                    QString(c), Qt::NoModifier);
+        }
+        QTest::keyClick(window->edtCmd, Qt::Key_Return);
+    }
+    // Lines as the unit would send them, through the terminal's own capture.
+    void receive(const std::string& bytes) {
+        window->DataCapture3.Active = true;
+        window->DataCapture3.Feed(bytes);
+    }
+
+    CommandHistory history;
+    std::unique_ptr<TDeviceLink> link;
+    std::unique_ptr<TfrmVRXTalk> window;
+    QStringList statuses;
+
+private:
+    TsiLang m_texts = MakeMainWindowTable();
+};
+
+// Runs while the command list is open (it is modal), then lets the terminal go on.
+void whileCommandListOpen(std::function<void(TfrmTalkCmds&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* list = qobject_cast<TfrmTalkCmds*>(QApplication::activeModalWidget());
+        QVERIFY(list);
+        act(*list);
+        if (list->isVisible())
+            list->reject();
+    });
+}
+
+QString currentCommand(const TfrmTalkCmds& list) {
+    return list.sgCmds->item(list.sgCmds->currentRow(), 0)->text();
+}
+
+QByteArray frame(const QByteArray& command) {
+    return "\x01" + command + "\r";
+}
+} // namespace
+
+class TalkWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensThePortOnShowAndClosesItHoweverItCloses_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close box") << "close";
+        QTest::newRow("destroyed while open") << "destroy";
+    }
+    void opensThePortOnShowAndClosesItHoweverItCloses() {
+        QFETCH(QString, how);
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        Terminal t;
+        QVERIFY(!t.link->IsOpen());
+        t.show();
+        QVERIFY(t.link->IsOpen());
+        QCOMPARE(t.statuses, QStringList{"COM5 (" + sim.Link() + "): open"});
+        QCOMPARE(t.window->findChild<QLabel*>("lblPortStatus")->text(), t.statuses.last());
+        // Esc is no way out: the terminal stays open.
+        QTest::keyClick(t.window->edtCmd, Qt::Key_Escape);
+        QVERIFY(t.window->isVisible());
+        if (how == "close")
+            t.window->close();
+        else
+            t.window.reset();
+        QVERIFY(!t.link->IsOpen());
+        QVERIFY(env.dialogs.shown.empty());
+    }
+
+    void ctrlShiftTOpensTheTerminalModallyOnTheMainWindowsPort() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        TfrmVRXLink main;
+        main.show();
+        QPointer<TfrmVRXTalk> seen;
+        bool portOpen = false;
+        QTimer::singleShot(0, [&] {
+            seen = qobject_cast<TfrmVRXTalk*>(QApplication::activeModalWidget());
+            portOpen = main.Link().IsOpen();
+            if (seen)
+                seen->close();
+        });
+        QTest::keyClick(&main, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(portOpen);
+        QVERIFY(seen.isNull()); // freed once closed
+        QVERIFY(!main.Link().IsOpen());
+    }
+
+    void anEmptyBoxWritesTheBareFrameAndEmptiesTheList() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        Terminal t;
+        t.show();
+        t.window->tbRun->click();
+        QTRY_COMPARE(t.replies(), QStringList{"Pump on"});
+        t.window->btnSend->click();
+        QVERIFY(t.replies().isEmpty());
+        QTRY_COMPARE(sim.Received(), frame("go") + QByteArray("\x01\x0D"));
+        QCOMPARE(t.window->focusWidget(), t.window->edtCmd);
+    }
+
+    void enterSendsTheBoxLowerCasedAndKeepsIt() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        Terminal t;
+        t.show();
+        t.typeAndEnter("FlowCal=12.5");
+        QCOMPARE(t.window->edtCmd->text(), QString("FlowCal=12.5"));
+        QTRY_COMPARE(sim.Received(), frame("flowcal=12.5"));
+        QTRY_COMPARE(t.replies(), QStringList{"FlowCal=12.5"});
+        QTest::keyClick(t.window->edtCmd, Qt::Key_Return);
+        QCOMPARE(t.window->edtCmd->text(), QString("FlowCal=12.5"));
+        QTRY_COMPARE(sim.Received(), frame("flowcal=12.5") + frame("flowcal=12.5"));
+        // The list was emptied before the second command: one answer, not two.
+        QTRY_COMPARE(t.replies(), QStringList{"FlowCal=12.5"});
+    }
+
+    void onlyTheLettersAToZAreLowerCased() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        Terminal t;
+        t.show();
+        const QString typed = QString::fromUtf8("Ab9.,;:-+/ \u00c9t\u00e9 \u00dc=1");
+        t.typeAndEnter(typed);
+        QCOMPARE(t.window->edtCmd->text(), typed);
+        QTRY_COMPARE(sim.Received(), frame("ab9.,;:-+/ \xC9t\xE9 \xDC=1"));
+    }
+
+    void toolbarButtonsEmptyTheListAndSendTheirCommand_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QString>("firstReply");
+        QTest::newRow("Summary") << "tbSummary"
+                                 << "Summary" << QByteArray("summary") << "?";
+        QTest::newRow("Show") << "tbShow"
+                              << "Show Calbration" << QByteArray("show") << "?";
+        QTest::newRow("Save") << "tbSave"
+                              << "Save Calibration " << QByteArray("save") << "Calibration saved";
+        QTest::newRow("Reset") << "tbReset"
+                               << "Reset Calibration" << QByteArray("reset")
+                               << "Calibration restored";
+        QTest::newRow("Start Pump") << "tbRun"
+                                    << "Start Pump" << QByteArray("go") << "Pump on";
+        QTest::newRow("Stop Pump") << "tbStop"
+                                   << "Stop Pump" << QByteArray("stop") << "Pump off";
+    }
+    void toolbarButtonsEmptyTheListAndSendTheirCommand() {
+        QFETCH(QString, button);
+        QFETCH(QString, caption);
+        QFETCH(QByteArray, command);
+        QFETCH(QString, firstReply);
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        Terminal t;
+        t.show();
+        t.window->ListBox1->addItem("an older reply");
+        t.window->edtCmd->setText("Typed=1");
+        auto* tool = t.window->findChild<QToolButton*>(button);
+        QVERIFY(tool);
+        QCOMPARE(tool->text(), caption);
+        tool->click();
+        QVERIFY(t.replies().isEmpty());
+        QTRY_COMPARE(sim.Received(), frame(command));
+        QTRY_VERIFY(!t.replies().isEmpty());
+        QCOMPARE(t.replies().first(), firstReply);
+        QCOMPARE(t.window->edtCmd->text(), QString("Typed=1"));
+    }
+
+    void toolbarHasThreeGroups() {
+        WindowTestEnv env;
+        Terminal t;
+        QStringList order;
+        for (QAction* action : t.window->ToolBar1->actions()) {
+            if (action->isSeparator())
+                order << "|";
+            else
+                order << t.window->ToolBar1->widgetForAction(action)->objectName();
+        }
+        QCOMPARE(order, (QStringList{"tbSummary", "|", "tbShow", "tbSave", "tbReset", "|", "tbRun",
+                                     "tbStop"}));
+        QCOMPARE(t.window->windowTitle(), QString("VRX Talk"));
+        QCOMPARE(t.window->btnSend->text(), QString("Send"));
+        QCOMPARE(t.window->btnClear->text(), QString("Clear"));
+        QCOMPARE(t.window->XiButton1->text(), QString("Commands"));
+    }
+
+    void clearEmptiesTheBoxAndDoubleClickTheList() {
+        WindowTestEnv env;
+        Terminal t;
+        t.show();
+        t.receive("first\r\nsecond\r\n");
+        t.window->edtCmd->setText("show");
+        t.window->btnClear->click();
+        QCOMPARE(t.window->edtCmd->text(), QString());
+        QCOMPARE(t.replies(), (QStringList{"first", "second"}));
+        t.window->edtCmd->setText("show");
+        QTest::mouseDClick(t.window->ListBox1->viewport(), Qt::LeftButton);
+        QVERIFY(t.replies().isEmpty());
+        QCOMPARE(t.window->edtCmd->text(), QString("show"));
+    }
+
+    void repliesShowEachLineWithoutItsLineEndAndUntrimmed() {
+        WindowTestEnv env;
+        Terminal t;
+        t.show();
+        t.receive("  Temp      18.1Min  \r\n\r\n\r\nPUMP 0062:58\r");
+        QCOMPARE(t.replies(), (QStringList{"  Temp      18.1Min  ", "", ""}));
+        // The empty lines come with the line after them, each as a line of its own.
+        t.receive("\n\r\nDownloaded\r\n\xE9t\xE9\r\n");
+        QCOMPARE(t.replies(), (QStringList{"  Temp      18.1Min  ", "", "", "PUMP 0062:58", "",
+                                           "Downloaded", QString::fromUtf8("\u00e9t\u00e9")}));
+    }
+
+    void aLongLineShowsItsEndAsTheCaptureKeepsIt() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast", "--fault", "long-line"});
+        Terminal t;
+        t.show();
+        t.window->tbSummary->click();
+        QString sent;
+        for (int i = 0; i < 1200; ++i)
+            sent += QChar('A' + i % 26);
+        // The capture keeps 999 characters of a line, its CR among them; the terminal drops
+        // the CR and shows the line's last 998 characters.
+        QTRY_VERIFY(t.replies().size() > 4);
+        QCOMPARE(t.replies()[3], sent.right(998));
+    }
+
+    void chosenCommandWithoutValueIsSentAtOnce() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        Terminal t;
+        t.show();
+        t.window->ListBox1->addItem("an older reply");
+        const QPoint terminalCentre = t.window->geometry().center();
+        whileCommandListOpen([terminalCentre](TfrmTalkCmds& list) {
+            QVERIFY((list.geometry().center() - terminalCentre).manhattanLength() <= 2);
+            QCOMPARE(currentCommand(list), QString("Summary"));
+            QTest::keyClick(list.sgCmds, Qt::Key_Return);
+        });
+        t.window->XiButton1->click();
+        QCOMPARE(t.window->edtCmd->text(), QString("Summary"));
+        QTRY_COMPARE(sim.Received(), frame("summary"));
+        QTRY_VERIFY(t.replies().contains("    - Run Summary -"));
+        QVERIFY(!t.replies().contains("an older reply"));
+    }
+
+    void chosenCommandWithValueWaitsForIt() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        Terminal t;
+        t.show();
+        QVERIFY(QTest::qWaitForWindowActive(t.window.get()));
+        t.window->edtCmd->setText("flowcal=99");
+        whileCommandListOpen([](TfrmTalkCmds& list) {
+            QCOMPARE(list.SelectedCmd, std::string("flowcal="));
+            QCOMPARE(currentCommand(list), QString("FlowCal=nnn.n"));
+            list.XiButton1->click();
+        });
+        t.window->XiButton1->click();
+        QCOMPARE(t.window->edtCmd->text(), QString("FlowCal="));
+        QCOMPARE(t.window->edtCmd->cursorPosition(), 8);
+        QVERIFY(!t.window->edtCmd->hasSelectedText());
+        QCOMPARE(t.window->focusWidget(), t.window->edtCmd);
+        QTest::keyClicks(t.window->edtCmd, "2.5");
+        QTest::keyClick(t.window->edtCmd, Qt::Key_Return);
+        // Nothing went out before the value was typed.
+        QTRY_COMPARE(sim.Received(), frame("flowcal=2.5"));
+    }
+
+    void cancellingTheListKeepsTheBox_data() {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("Close button") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void cancellingTheListKeepsTheBox() {
+        QFETCH(bool, byEsc);
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        Terminal t;
+        t.show();
+        t.window->edtCmd->setText("BatteryType=7");
+        whileCommandListOpen([byEsc](TfrmTalkCmds& list) {
+            QCOMPARE(currentCommand(list), QString("BatteryType=n"));
+            if (byEsc)
+                QTest::keyClick(list.sgCmds, Qt::Key_Escape);
+            else
+                list.XiButton2->click();
+        });
+        t.window->XiButton1->click();
+        QCOMPARE(t.window->edtCmd->text(), QString("BatteryType=7"));
+        QTest::qWait(kSettleMs);
+        QCOMPARE(sim.Received(), QByteArray());
+        QVERIFY(t.window->isVisible());
+    }
+
+    void noPortConfiguredShowsNoBoxAndWritesNothing() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        Config.Port = 0;
+        Terminal t;
+        t.show();
+        QVERIFY(!t.link->IsOpen());
+        QCOMPARE(t.statuses, QStringList{"No port configured: choose one in Setup/Configuration."});
+        t.window->ListBox1->addItem("an older reply");
+        t.typeAndEnter("show");
+        t.window->tbSummary->click();
+        QVERIFY(t.replies().isEmpty());
+        QTest::qWait(kSettleMs);
+        QCOMPARE(sim.Received(), QByteArray());
+        QVERIFY(env.dialogs.shown.empty());
+    }
+
+    void aPortThatCannotBeOpenedIsReportedOnce() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        sim.MapPort(7, "/nonexistent/ttyVRX");
+        Config.Port = 7;
+        Terminal t;
+        t.show();
+        const auto boxes = env.dialogs.tasks();
+        QCOMPARE(boxes.size(), size_t(1));
+        QCOMPARE(boxes[0].task.mainIcon, TaskIcon::Error);
+        QCOMPARE(t.statuses.size(), 1);
+        QVERIFY2(t.statuses[0].startsWith(
+                     "COM7 (/nonexistent/ttyVRX): could not be opened: Can't open specified "
+                     "device /nonexistent/ttyVRX"),
+                 qPrintable(t.statuses[0]));
+        t.typeAndEnter("go");
+        QVERIFY(t.window->isVisible());
+        QCOMPARE(env.dialogs.tasks().size(), size_t(1));
+    }
+
+    void anUnpluggedAdapterIsReportedOnceAndReopened() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast", "--fault", "unplug", "--delay", "1500"});
+        Terminal t;
+        t.show();
+        const QString open = "COM5 (" + sim.Link() + "): open";
+        t.window->tbRun->click();
+        QTRY_COMPARE(t.replies(), QStringList{"Pump on"});
+        const QString unplugged =
+            "COM5 (" + sim.Link() + "): unplugged; it reopens when the device comes back";
+        QTRY_COMPARE(t.statuses, (QStringList{open, unplugged}));
+        QVERIFY(!t.link->IsOpen());
+        // Typed while the device is away: nothing to write to, nothing reported.
+        t.typeAndEnter("stop");
+        QTRY_COMPARE_WITH_TIMEOUT(t.statuses, (QStringList{open, unplugged, open}), 10000);
+        t.typeAndEnter("show");
+        QTRY_VERIFY(t.replies().contains("FlowCal = 1.025"));
+        QCOMPARE(sim.Received(), frame("go") + frame("show"));
+        QVERIFY(env.dialogs.shown.empty());
+        t.window->close();
+        QVERIFY(!t.link->IsOpen());
+    }
+
+    void upAndDownWalkTheCommandsSentInThisRun() {
+        WindowTestEnv env;
+        Terminal t;
+        t.show();
+        t.typeAndEnter("FlowCal=12.5");
+        t.typeAndEnter("show");
+        t.window->tbSummary->click(); // the toolbar's commands are not typed ones
+        t.window->edtCmd->setText("Pump");
+        const auto press = [&](Qt::Key key) {
+            QTest::keyClick(t.window->edtCmd, key);
+            return t.window->edtCmd->text();
+        };
+        QCOMPARE(press(Qt::Key_Up), QString("show"));
+        QCOMPARE(t.window->edtCmd->cursorPosition(), 4);
+        QCOMPARE(press(Qt::Key_Up), QString("FlowCal=12.5"));
+        QCOMPARE(press(Qt::Key_Up), QString("FlowCal=12.5"));
+        QCOMPARE(press(Qt::Key_Down), QString("show"));
+        QCOMPARE(press(Qt::Key_Down), QString("Pump"));
+        QCOMPARE(press(Qt::Key_Down), QString("Pump"));
+
+        // A terminal opened again later in the run has them too.
+        t.window->close();
+        TfrmVRXTalk again(*t.link, t.history);
+        again.show();
+        QTest::keyClick(again.edtCmd, Qt::Key_Up);
+        QCOMPARE(again.edtCmd->text(), QString("show"));
+    }
+
+    void timestampsAreOffByDefaultAndToggleEveryLine() {
+        WindowTestEnv env;
+        Terminal t;
+        t.show();
+        auto* timestamps = t.window->findChild<QCheckBox*>("chkTimestamps");
+        QVERIFY(!timestamps->isChecked());
+        t.receive("Pump on\r\n");
+        timestamps->click();
+        t.receive("Pump off\r\n");
+        const QRegularExpression stamped(R"(^\d\d:\d\d:\d\d\.\d\d\d  Pump o(n|ff)$)");
+        QCOMPARE(t.replies().size(), 2);
+        for (const QString& line : t.replies())
+            QVERIFY2(stamped.match(line).hasMatch(), qPrintable(line));
+        timestamps->click();
+        QCOMPARE(t.replies(), (QStringList{"Pump on", "Pump off"}));
+    }
+
+    void ctrlCCopiesTheSelectedLinesInOrder() {
+        WindowTestEnv env;
+        Terminal t;
+        t.show();
+        t.receive("one\r\ntwo\r\nthree\r\n");
+        QApplication::clipboard()->setText("before");
+        QTest::keyClick(t.window->ListBox1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("before")); // nothing selected
+        t.window->ListBox1->item(2)->setSelected(true);
+        t.window->ListBox1->item(0)->setSelected(true);
+        QTest::keyClick(t.window->ListBox1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("one\nthree\n"));
+        QTest::keyClick(t.window->ListBox1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(t.window->ListBox1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("one\ntwo\nthree\n"));
+    }
+
+    void savedRepliesAreTheUnitsBytes_data() {
+        QTest::addColumn<bool>("stamped");
+        QTest::newRow("as received") << false;
+        QTest::newRow("with timestamps") << true;
+    }
+    void savedRepliesAreTheUnitsBytes() {
+        QFETCH(bool, stamped);
+        WindowTestEnv env;
+        Terminal t;
+        t.show();
+        t.receive("  Temp 18.1\r\n\xE9t\xE9\r\n\r\nEnd\r\n");
+        t.window->chkTimestamps->setChecked(stamped);
+        const QString path = env.path("replies.txt");
+        env.dialogs.fileAnswers = {path.toStdString()};
+        t.window->btnSaveReplies->click();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        if (!stamped) {
+            QCOMPARE(saved, QByteArray("  Temp 18.1\r\n\xE9t\xE9\r\n\r\nEnd\r\n"));
+        } else {
+            const QRegularExpression lines(
+                QString::fromLatin1("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d    Temp 18.1\r\n"
+                                    "\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  \xE9t\xE9\r\n"
+                                    "\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  \r\n"
+                                    "\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d  End\r\n$"));
+            QVERIFY2(lines.match(QString::fromLatin1(saved)).hasMatch(), saved.constData());
+        }
+        QCOMPARE(env.dialogs.shown.size(), size_t(1));
+        QCOMPARE(env.dialogs.shown[0].kind, ShownDialog::Kind::SaveFile);
+    }
+
+    void aFailedSaveIsReported() {
+        WindowTestEnv env;
+        Terminal t;
+        t.show();
+        t.receive("Pump on\r\n");
+        env.dialogs.fileAnswers = {env.path("missing/folder/replies.txt").toStdString()};
+        t.window->btnSaveReplies->click();
+        const auto boxes = env.dialogs.tasks();
+        QCOMPARE(boxes.size(), size_t(1));
+        QVERIFY(QString::fromStdString(boxes[0].task.instruction).contains("replies.txt"));
+    }
+
+    void theListFollowsNewLinesUnlessScrolledUp() {
+        WindowTestEnv env;
+        Terminal t;
+        t.show();
+        std::string lines;
+        for (int i = 0; i < 200; ++i)
+            lines += "reading " + std::to_string(i) + "\r\n";
+        t.receive(lines);
+        QScrollBar* bar = t.window->ListBox1->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+        bar->setValue(0);
+        t.receive(lines);
+        QTest::qWait(int(kFollowDelay.count()) * 4);
+        QCOMPARE(t.window->ListBox1->count(), 400);
+        QCOMPARE(bar->value(), 0);
+        bar->setValue(bar->maximum());
+        t.receive("newest\r\n");
+        QTRY_VERIFY(bar->value() == bar->maximum() &&
+                    t.window->ListBox1->visualItemRect(t.window->ListBox1->item(400))
+                        .intersects(t.window->ListBox1->viewport()->rect()));
+    }
+
+    void theReplyListKeepsItsNewestLines() {
+        WindowTestEnv env;
+        Terminal t;
+        t.show();
+        std::string stream;
+        for (int i = 0; i < kMaxReplyLines + 5; ++i)
+            stream += "Flow 4.29 Temp 18.1 BP 753 #" + std::to_string(i) + "\r\n";
+        t.receive(stream);
+        QCOMPARE(t.window->ListBox1->count(), kMaxReplyLines);
+        QCOMPARE(t.replies().first(), QString("Flow 4.29 Temp 18.1 BP 753 #5"));
+        QCOMPARE(t.replies().last(),
+                 QString("Flow 4.29 Temp 18.1 BP 753 #%1").arg(kMaxReplyLines + 4));
+    }
+};
+
+QTEST_MAIN(TalkWindowTest)
+#include "TalkWindowTest.moc"
