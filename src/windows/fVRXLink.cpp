@@ -22,6 +22,7 @@
 #include "fVRXAbout.h"
 #include "fVRXConfig.h"
 #include "fVRXJob.h"
+#include "fVRXSetRun.h"
 #include "uVRXCommon.h"
 
 #include <QAction>
@@ -100,6 +101,7 @@ void TfrmVRXLink::buildWindow() {
     connect(actOpen, &QAction::triggered, this, &TfrmVRXLink::actOpenExecute);
     connect(actParse, &QAction::triggered, this, &TfrmVRXLink::actParseExecute);
     connect(actSetup, &QAction::triggered, this, &TfrmVRXLink::actSetupExecute);
+    connect(actRun, &QAction::triggered, this, &TfrmVRXLink::actRunExecute);
     connect(actHelp, &QAction::triggered, this, &TfrmVRXLink::actHelpExecute);
     connect(actClose, &QAction::triggered, this, &TfrmVRXLink::actCloseExecute);
 
@@ -289,16 +291,29 @@ void TfrmVRXLink::actParseExecute() {
     JobLines = ParseRunSummary(m_link->ReplyLines, Config, SystemNamingEnv());
 }
 
+namespace {
+JobRecord parseSummary(const std::vector<std::string>& lines) {
+    return ParseRunSummary(lines, Config, SystemNamingEnv());
+}
+} // namespace
+
 int TfrmVRXLink::GetDeviceModel(std::string& model) {
-    return m_link->GetDeviceModel(model, JobLines, [](const std::vector<std::string>& lines) {
-        return ParseRunSummary(lines, Config, SystemNamingEnv());
-    });
+    return m_link->GetDeviceModel(model, JobLines, parseSummary);
 }
 
 int TfrmVRXLink::GetDeviceVersion(std::string& version) {
-    return m_link->GetDeviceVersion(version, JobLines, [](const std::vector<std::string>& lines) {
-        return ParseRunSummary(lines, Config, SystemNamingEnv());
-    });
+    return m_link->GetDeviceVersion(version, JobLines, parseSummary);
+}
+
+TDeviceOperations TfrmVRXLink::DeviceOperations() {
+    return TDeviceOperations(*m_link, JobLines, parseSummary,
+                             [this](std::string_view key) { return GetTextOrDefault(key); });
+}
+
+void TfrmVRXLink::actRunExecute() {
+    TDeviceOperations device = DeviceOperations();
+    TfrmVRXSetRun setRun(device, siLangDispatcher1, this);
+    setRun.exec();
 }
 
 TfrmJob* TfrmVRXLink::openJobWindow(bool fromFile) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DeviceLink.h"
+#include "DeviceOperations.h"
 #include "JobRecord.h"
 #include "LangApply.h"
 #include "siLang.h"
@@ -47,6 +48,8 @@ public:
     bool QueryShow() { return m_link->QueryShow(); }
     int GetDeviceModel(std::string& model);
     int GetDeviceVersion(std::string& version);
+    // The operations the device windows are handed.
+    TDeviceOperations DeviceOperations();
     std::vector<std::string>& ReplyLines() { return m_link->ReplyLines; }
 
     // The main window's job record, rebuilt by Download, Open Job and the test job.
@@ -72,6 +75,7 @@ public slots:
     void actOpenExecute();
     void CreateTestJob();
     void actSetupExecute();
+    void actRunExecute();
     void actHelpExecute();
     void actCloseExecute();
     void AdvOfficeStatusBar1Click();
