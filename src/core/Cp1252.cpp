@@ -29,13 +29,59 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-char toCp1252(char32_t cp) {
+std::optional<char> toCp1252(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return char(cp);
     for (size_t i = 0; i < kHighControls.size(); ++i)
         if (kHighControls[i] == cp)
             return char(0x80 + i);
-    return '?';
+    return std::nullopt;
+}
+
+// Converts UTF-8 to Windows-1252, "?" for what it cannot hold; counts those characters.
+std::string convertUtf8(std::string_view utf8, size_t& unmapped) {
+    std::string out;
+    out.reserve(utf8.size());
+    unmapped = 0;
+    const auto replace = [&] {
+        out += '?';
+        ++unmapped;
+    };
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        int extra = b < 0x80           ? 0
+                    : (b >> 5) == 0x6  ? 1
+                    : (b >> 4) == 0xE  ? 2
+                    : (b >> 3) == 0x1E ? 3
+                                       : -1;
+        if (extra < 0 || (extra > 0 && i + extra >= utf8.size())) {
+            replace();
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(utf8[i + k]);
+            if ((c & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (!valid) {
+            replace();
+            ++i;
+            continue;
+        }
+        if (const auto byte = toCp1252(cp))
+            out += *byte;
+        else
+            replace();
+        i += extra + 1;
+    }
+    return out;
 }
 } // namespace
 
@@ -52,38 +98,20 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 }
 
 std::string Utf8ToCp1252(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        int extra = b < 0x80           ? 0
-                    : (b >> 5) == 0x6  ? 1
-                    : (b >> 4) == 0xE  ? 2
-                    : (b >> 3) == 0x1E ? 3
-                                       : -1;
-        if (extra < 0 || (extra > 0 && i + extra >= utf8.size())) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
-        bool valid = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(utf8[i + k]);
-            if ((c & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!valid) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += toCp1252(cp);
-        i += extra + 1;
-    }
-    return out;
+    size_t unmapped = 0;
+    return convertUtf8(utf8, unmapped);
+}
+
+bool FitsCp1252(std::string_view utf8) {
+    size_t unmapped = 0;
+    convertUtf8(utf8, unmapped);
+    return unmapped == 0;
+}
+
+std::optional<std::string> StoredPath(std::string_view fileSystemPath) {
+    size_t unmapped = 0;
+    std::string stored = convertUtf8(fileSystemPath, unmapped);
+    if (unmapped > 0)
+        return std::nullopt;
+    return stored;
 }

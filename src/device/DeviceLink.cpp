@@ -107,7 +107,16 @@ std::string TDeviceLink::openPort(const std::string& path) {
     return {};
 }
 
+bool TDeviceLink::refusedWhileWaiting(const char* operation) const {
+    if (!m_waiting)
+        return false;
+    qCDebug(lcDevice).noquote() << QString("%1 refused: an exchange is running").arg(operation);
+    return true;
+}
+
 bool TDeviceLink::StartCom(int port, bool quiet) {
+    if (refusedWhileWaiting("StartCom"))
+        return false;
     if (m_config.Port == 0)
         return false;
     if (port != m_portNumber && CommPort->isOpen())
@@ -133,7 +142,7 @@ bool TDeviceLink::StartCom(int port, bool quiet) {
 }
 
 void TDeviceLink::StopCom() {
-    if (!CommPort->isOpen())
+    if (!CommPort->isOpen() || refusedWhileWaiting("StopCom"))
         return;
     // Hand anything still queued to the driver, so a frame written just before closing
     // still goes out.
@@ -147,7 +156,7 @@ std::string TDeviceLink::ListComPorts() const {
 }
 
 void TDeviceLink::WriteToPort(const std::string& bytes) {
-    if (CommPort->isOpen())
+    if (CommPort->isOpen() && !refusedWhileWaiting("WriteToPort"))
         CommPort->write(bytes.data(), qint64(bytes.size()));
 }
 
@@ -167,12 +176,14 @@ void TDeviceLink::CommPortErrorOccurred() {
 }
 
 void TDeviceLink::waitUntil(const bool& flag, const bool& orFlag) {
+    m_waiting = true;
     while (!flag && !orFlag)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    m_waiting = false;
 }
 
 bool TDeviceLink::QueryDevice(const std::string& command, bool quiet) {
-    if (!StartCom(m_config.Port, quiet))
+    if (refusedWhileWaiting("QueryDevice") || !StartCom(m_config.Port, quiet))
         return false;
     ReplyLines.clear();
     ReplyStarted = false;
@@ -201,7 +212,7 @@ void TDeviceLink::DataCapture1StringPacket(const std::string& message) {
 }
 
 bool TDeviceLink::SendDeviceCommand(const std::string& command, int timeoutMs, bool waitFull) {
-    if (!StartCom(m_config.Port, false))
+    if (refusedWhileWaiting("SendDeviceCommand") || !StartCom(m_config.Port, false))
         return false;
     ReplyLines.clear();
     ReplyEnded = false;
@@ -239,6 +250,9 @@ void TDeviceLink::msTimerTimer() {
 }
 
 void TDeviceLink::WaitMs(int milliseconds) {
+    // A second wait would restart the timer the running one waits for.
+    if (refusedWhileWaiting("WaitMs"))
+        return;
     msTimer.setInterval(milliseconds);
     WaitElapsed = false;
     msTimer.start();
@@ -251,6 +265,8 @@ bool TDeviceLink::GetSummary() {
 }
 
 bool TDeviceLink::QueryShow() {
+    if (refusedWhileWaiting("QueryShow"))
+        return false;
     ShowValues.clear();
     const bool replied = QueryDevice("show", false);
     if (replied)
@@ -268,6 +284,8 @@ void TDeviceLink::showError(const std::string& keyPrefix) {
 
 int TDeviceLink::queryEntry(std::string& out, const char* key, JobRecord& jobLines,
                             const SummaryParser& parse) {
+    if (refusedWhileWaiting("Device query"))
+        return kQueryBusy;
     out.clear();
     if (m_config.Port == 0) {
         showError("dlgNoCom");

@@ -30,6 +30,8 @@ inline constexpr int kQueryNoPort = -1;
 inline constexpr int kQueryPortFailed = -2;
 inline constexpr int kQueryNoReply = -3;
 inline constexpr int kQueryInvalidReply = -4;
+// Refused: another exchange with the unit was still running.
+inline constexpr int kQueryBusy = -5;
 
 class TDeviceLink : public QObject {
     Q_OBJECT
@@ -42,6 +44,12 @@ public:
     // config is the live settings record (normally the global Config), read at every call.
     TDeviceLink(const TConfigRecord& config, TextLookup text, QObject* parent = nullptr);
     ~TDeviceLink() override;
+
+    // True while the link waits in an exchange (or a pause) with the unit. Window events are
+    // processed meanwhile, so a command may run then; the link refuses to start another
+    // exchange (the operations below return their failure at once and touch nothing) and
+    // windows check this before a command that touches the unit or the reply lines.
+    bool ExchangeRunning() const { return m_waiting; }
 
     bool StartCom(int port, bool quiet);
     void StopCom();
@@ -91,6 +99,7 @@ private:
     void CommPortErrorOccurred();
     std::string openPort(const std::string& path);
     void waitUntil(const bool& flag, const bool& orFlag);
+    bool refusedWhileWaiting(const char* operation) const;
     int queryEntry(std::string& out, const char* key, JobRecord& jobLines,
                    const SummaryParser& parse);
     void showError(const std::string& keyPrefix);
@@ -100,6 +109,7 @@ private:
     QSerialPort* CommPort;
     int m_portNumber = 0;
     bool m_stopAtFirstLine = false;
+    bool m_waiting = false;
     std::chrono::milliseconds m_queryTimeout = kQueryTimeout;
     std::chrono::milliseconds m_closePause = kClosePause;
 };

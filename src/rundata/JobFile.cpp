@@ -1,5 +1,6 @@
 #include "JobFile.h"
 
+#include "Cp1252.h"
 #include "JobFileName.h"
 #include "SafeFile.h"
 #include "StrngLib.h"
@@ -90,14 +91,21 @@ JobRecord ReadJobFile(const std::string& chosenPath) {
             SystemErrorText(errno ? errno : (fs::is_directory(path) ? EISDIR : ENOENT)));
     std::vector<std::string> lines = fileLines(*bytes);
     const fs::path read(path);
-    lines.push_back("JOBFILE=" + read.filename().string());
-    lines.push_back("JOBDIR=" + WithSeparator(read.has_parent_path() ? read.parent_path().string()
-                                                                     : std::string(".")));
+    // Stored as every record text is; a name Windows-1252 cannot hold keeps "?" for the
+    // characters it lacks, and the window that opened the file saves to the path it read.
+    lines.push_back("JOBFILE=" + Utf8ToCp1252(read.filename().string()));
+    lines.push_back("JOBDIR=" +
+                    Utf8ToCp1252(WithSeparator(read.has_parent_path() ? read.parent_path().string()
+                                                                      : std::string("."))));
     return JobRecord(std::move(lines));
 }
 
-std::string JobFilePath(const JobRecord& record) {
+std::string StoredJobFilePath(const JobRecord& record) {
     return WithSeparator(record.GetJobValue("JOBDIR")) + record.GetJobValue("JOBFILE");
+}
+
+std::string JobFilePath(const JobRecord& record) {
+    return FileSystemPath(StoredJobFilePath(record));
 }
 
 std::string JobFileBytes(const JobRecord& record) {
@@ -112,8 +120,17 @@ std::string JobFileBytes(const JobRecord& record) {
     return bytes;
 }
 
-void WriteJobFile(const JobRecord& record) {
-    WriteFileSafely(JobFilePath(record), JobFileBytes(record));
+void CheckJobFileName(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        throw TVrxError("The job file name \"" + Cp1252ToUtf8(name) +
+                        "\" cannot be used: a file name cannot be empty or hold \"/\" or NUL. "
+                        "Check the name pattern, prefix and suffix in Setup.");
+}
+
+void WriteJobFile(const JobRecord& record, const std::string& path) {
+    CheckJobFileName(record.GetJobValue("JOBFILE"));
+    WriteFileSafely(path.empty() ? JobFilePath(record) : path, JobFileBytes(record));
 }
 
 std::string NextFreeJobFileName(const std::string& name, size_t sequenceWidth,
@@ -131,20 +148,25 @@ std::string NextFreeJobFileName(const std::string& name, size_t sequenceWidth,
     return FirstFreeJobFileName(stem, sequenceWidth, folder, exists);
 }
 
-JobSaveResult SaveJobRecord(JobRecord& record, bool mayReplaceFile, size_t sequenceWidth) {
+JobSaveResult SaveJobRecord(JobRecord& record, bool mayReplaceFile, size_t sequenceWidth,
+                            const std::string& readFrom) {
     JobSaveResult result;
-    const auto fileExists = [](const std::string& path) { return FileExists(path); };
-    if (!mayReplaceFile && fileExists(JobFilePath(record))) {
+    CheckJobFileName(record.GetJobValue("JOBFILE"));
+    const auto fileExists = [](const std::string& stored) {
+        return FileExists(FileSystemPath(stored));
+    };
+    const bool toFileRead = mayReplaceFile && !readFrom.empty();
+    if (!mayReplaceFile && fileExists(StoredJobFilePath(record))) {
         record.SetJobValue("JOBFILE",
                            NextFreeJobFileName(record.GetJobValue("JOBFILE"), sequenceWidth,
                                                record.GetJobValue("JOBDIR"), fileExists));
         result.Renamed = true;
     }
-    WriteJobFile(record);
+    WriteJobFile(record, toFileRead ? readFrom : std::string());
     result.FileName = record.GetJobValue("JOBFILE");
     return result;
 }
 
-JobSaveResult SaveJobRecord(JobRecord& record, bool mayReplaceFile) {
-    return SaveJobRecord(record, mayReplaceFile, Config.Suffix.size());
+JobSaveResult SaveJobRecord(JobRecord& record, bool mayReplaceFile, const std::string& readFrom) {
+    return SaveJobRecord(record, mayReplaceFile, Config.Suffix.size(), readFrom);
 }

@@ -19,11 +19,18 @@ JobRecord ReadJobFile(const std::string& chosenPath);
 // The lines ReadJobFile takes from a file's bytes, before JOBFILE and JOBDIR are appended.
 JobRecord JobRecordFromFileBytes(std::string_view bytes);
 
-// The path JOBDIR + JOBFILE of a record.
+// JOBDIR + JOBFILE of a record as the record stores it (Windows-1252).
+std::string StoredJobFilePath(const JobRecord& record);
+// The same path as the file system names it (UTF-8).
 std::string JobFilePath(const JobRecord& record);
 
-// Writes the record to JOBDIR + JOBFILE, safely; throws TVrxError with the system's reason.
-void WriteJobFile(const JobRecord& record);
+// Throws TVrxError for a JOBFILE that cannot be a file name in the data folder (empty, or
+// holding "/" or NUL, as a hand-edited name pattern, prefix or suffix can make it).
+void CheckJobFileName(const std::string& name);
+
+// Writes the record safely to `path` (a file system path), or to JOBDIR + JOBFILE when it is
+// empty; throws TVrxError with the system's reason.
+void WriteJobFile(const JobRecord& record, const std::string& path = {});
 // The bytes WriteJobFile writes: every line but the upper-case JOBFILE and JOBDIR lines.
 std::string JobFileBytes(const JobRecord& record);
 
@@ -33,14 +40,19 @@ struct JobSaveResult {
 };
 
 // Saves a record to JOBDIR + JOBFILE. A job that may replace its file (one read from it, or
-// saved to it before by the same window) writes over it. Any other job never replaces an
-// existing file: it takes the first free name of its own sequence (see NextFreeJobFileName),
-// stores it as JOBFILE and saves under it. Throws TVrxError with the system's reason.
-JobSaveResult SaveJobRecord(JobRecord& record, bool mayReplaceFile, size_t sequenceWidth);
+// saved to it before by the same window) writes over it: over `readFrom` when given, the file
+// system path it was read from, which JOBDIR may not hold exactly (a folder name Windows-1252
+// cannot hold). Any other job never replaces an existing file: it takes the first free name
+// of its own sequence (see NextFreeJobFileName), stores it as JOBFILE and saves under it.
+// Throws TVrxError with the system's reason, or for a JOBFILE that is no file name.
+JobSaveResult SaveJobRecord(JobRecord& record, bool mayReplaceFile, size_t sequenceWidth,
+                            const std::string& readFrom = {});
 // The same with the sequence width of the settings (the length of Config.Suffix).
-JobSaveResult SaveJobRecord(JobRecord& record, bool mayReplaceFile);
+JobSaveResult SaveJobRecord(JobRecord& record, bool mayReplaceFile,
+                            const std::string& readFrom = {});
 
-// The first free name in `folder` of the sequence `name` belongs to. The name's last digits,
+// The first free name in `folder` of the sequence `name` belongs to; `folder` and the paths
+// given to `exists` are stored paths (Windows-1252). The name's last digits,
 // as many as the sequence width (at least one, at most six: the fewest a sequence number
 // ever takes), are its sequence number; the rest of the name, date included, stays as it is
 // and numbers count from 1 as MakeJobFileName counts ("JOB0901210001.VLA" taken ->

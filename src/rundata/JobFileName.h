@@ -23,8 +23,10 @@ struct JobNamingEnv {
                                                   "September", "October",  "November", "December"};
     std::string DateSeparator = "/";
     std::string TimeSeparator = ":";
+    // Paths here are stored paths (Windows-1252), as the settings and records hold them.
     std::function<bool(const std::string& path)> FileExists;
-    // The folder a relative data folder is taken against (the process's current folder).
+    // The folder a relative data folder is taken against (the process's current folder),
+    // as a stored path.
     std::string CurrentDir;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -43,5 +44,23 @@ bool TKeyPreview::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    return m_handler(key);
+    if (key == m_delivering)
+        return false;
+    const QPointer<TKeyPreview> self(this);
+    const QPointer<QWidget> receiver(widget);
+    if (m_handler(key) || !self)
+        return true;
+    // The controls get the key now: Qt's own delivery from the receiver up to the window,
+    // run here so that it happens once. Were the key left to travel on after the filter,
+    // each parent it reached would bring it back here and run the handler again.
+    if (receiver) {
+        const QKeyEvent* outer = m_delivering;
+        m_delivering = key;
+        QCoreApplication::sendEvent(receiver, key);
+        if (self)
+            m_delivering = outer;
+    }
+    // Its travel is complete; accepting it keeps Qt from sending it up a second time.
+    key->accept();
+    return true;
 }

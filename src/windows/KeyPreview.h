@@ -1,5 +1,7 @@
 // Lets a window see key presses before its controls: every key press aimed at the window
-// or any of its children goes to the handler first; a handler that returns true consumes it.
+// or any of its children goes to the handler first, once. A handler that returns true
+// consumes the key; otherwise the key then travels as usual from the focused control up to
+// the window, once, without passing through the handler again on its way.
 #pragma once
 
 #include <QObject>
@@ -21,6 +23,8 @@ protected:
 private:
     QWidget* m_window;
     std::function<bool(QKeyEvent*)> m_handler;
+    // The key being handed to the controls, which the filter lets pass untouched.
+    const QKeyEvent* m_delivering = nullptr;
 };
 
 // The modifier combinations the windows' hot keys tell apart.

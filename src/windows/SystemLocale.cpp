@@ -18,11 +18,19 @@ JobNamingEnv SystemNamingEnv() {
     env.Now = {now.date().year(), now.date().month(),  now.date().day(),
                now.time().hour(), now.time().minute(), now.time().second()};
     for (int m = 1; m <= 12; ++m) {
-        env.ShortMonthNames[size_t(m - 1)] = ToBytes(locale.monthName(m, QLocale::ShortFormat));
-        env.LongMonthNames[size_t(m - 1)] = ToBytes(locale.monthName(m, QLocale::LongFormat));
+        const QString shortName = locale.monthName(m, QLocale::ShortFormat);
+        const QString longName = locale.monthName(m, QLocale::LongFormat);
+        // Month names go into file names as stored text; a language whose names Windows-1252
+        // cannot hold keeps the English ones rather than a name of question marks.
+        if (FitsCp1252(ToUtf8(shortName)) && FitsCp1252(ToUtf8(longName))) {
+            env.ShortMonthNames[size_t(m - 1)] = ToBytes(shortName);
+            env.LongMonthNames[size_t(m - 1)] = ToBytes(longName);
+        }
     }
-    env.FileExists = [](const std::string& path) { return FileExists(path); };
-    env.CurrentDir = QDir::currentPath().toStdString();
+    env.FileExists = [](const std::string& stored) { return FileExists(FileSystemPath(stored)); };
+    // A relative data folder is then kept relative: it is taken against this same folder.
+    const std::string current = ToUtf8(QDir::currentPath());
+    env.CurrentDir = FitsCp1252(current) ? Utf8ToCp1252(current) : std::string(".");
     return env;
 }
 

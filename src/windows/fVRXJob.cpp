@@ -457,7 +457,7 @@ void TfrmJob::StoreEditsInRecord() {
 bool TfrmJob::btnSaveClick() {
     StoreEditsInRecord();
     try {
-        const JobSaveResult saved = SaveJobRecord(JobData, FromFile || m_savedByThisWindow);
+        const JobSaveResult saved = SaveJobRecord(JobData, FromFile || m_savedByThisWindow, m_readFrom);
         lblJobFile->setText(FromBytes(saved.FileName));
     } catch (const TVrxError& e) {
         ShowExceptionBox(e.what());
@@ -515,40 +515,18 @@ void TfrmJob::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+// The window never consumes a key: after its command the key still reaches the focused control.
 bool TfrmJob::FormKeyDown(QKeyEvent* event) {
-    if (m_forwardingKey)
-        return false;
-    if (!runHotKey(event))
-        return false;
-    // The key still reaches the focused control, once. Handing it on from here, rather than
-    // letting it travel on, keeps a control that ignores it from passing it back up to this
-    // window, which would run the command a second time.
-    if (QWidget* focused = focusWidget()) {
-        const QPointer<TfrmJob> self(this);
-        m_forwardingKey = true;
-        QCoreApplication::sendEvent(focused, event);
-        if (self)
-            m_forwardingKey = false;
-    }
-    return true;
-}
-
-bool TfrmJob::runHotKey(QKeyEvent* event) {
     const int key = event->key();
-    if (key == Qt::Key_Escape) {
-        if (IsCtrlOnly(event))
-            return false;
+    if (key == Qt::Key_Escape && !IsCtrlOnly(event))
         btnCloseClick();
-    } else if (IsCtrlOnly(event) && key == Qt::Key_S) {
+    else if (IsCtrlOnly(event) && key == Qt::Key_S)
         btnSaveClick();
-    } else if (IsCtrlOnly(event) && key == Qt::Key_P) {
+    else if (IsCtrlOnly(event) && key == Qt::Key_P)
         btnPrintClick();
-    } else if (IsCtrlOnly(event) && key == Qt::Key_H) {
+    else if (IsCtrlOnly(event) && key == Qt::Key_H)
         btnHelpClick();
-    } else if (IsCtrlShiftOnly(event) && key == Qt::Key_Q) {
+    else if (IsCtrlShiftOnly(event) && key == Qt::Key_Q)
         Dialogs().ShowPlainMessage(Cp1252ToUtf8(JobData.JobRecordText()));
-    } else {
-        return false;
-    }
-    return true;
+    return false;
 }

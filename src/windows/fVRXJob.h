@@ -28,6 +28,9 @@ public:
     bool FromFile = false;
 
     void SetFromFile(bool fromFile);
+    // The file system path the job was read from: Save writes back to it, even when the
+    // record's JOBDIR cannot hold its folder's name exactly.
+    void SetReadFrom(const std::string& fileSystemPath) { m_readFrom = fileSystemPath; }
     void ApplyJobTheme();
     void FillFromRecord();
     void ShowConcentrations();
@@ -96,7 +99,6 @@ private:
     bool FormCloseQuery();
     bool FormKeyDown(QKeyEvent* event);
     // Runs the command of a hot key; false for any other key.
-    bool runHotKey(QKeyEvent* event);
     void setConcentrationCell(QLabel* cell, const std::string& text);
     double weightOf(const QLineEdit* field) const;
     QLabel* valueLabelFor(const std::string& key) const;
@@ -108,7 +110,7 @@ private:
     TKeyPreview* m_keyPreview = nullptr;
     std::vector<QLabel*> m_cells;
     std::vector<QLabel*> m_captions;
+    std::string m_readFrom;
     bool m_savedByThisWindow = false;
     bool m_filled = false;
-    bool m_forwardingKey = false;
 };

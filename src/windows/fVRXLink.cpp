@@ -75,12 +75,26 @@ TfrmVRXLink::TfrmVRXLink(QWidget* parent)
     m_keyPreview = new TKeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
 }
 
-TfrmVRXLink::~TfrmVRXLink() = default;
+TfrmVRXLink::~TfrmVRXLink() {
+    // The job windows are children that link to this window's language dispatcher and use
+    // its device link; they go first, while what they link to still exists. Left to the
+    // base class, they would be destroyed after this window's members.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow())
+            delete child;
+}
 
 QAction* TfrmVRXLink::makeAction(const char* name, const char* caption) {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
     return action;
+}
+
+void TfrmVRXLink::connectCommand(QAction* action, void (TfrmVRXLink::*command)()) {
+    connect(action, &QAction::triggered, this, [this, command] {
+        if (!m_link->ExchangeRunning())
+            (this->*command)();
+    });
 }
 
 void TfrmVRXLink::buildWindow() {
@@ -97,13 +111,13 @@ void TfrmVRXLink::buildWindow() {
     actCal = makeAction("actCal", "Calibrate");
     actTalk = makeAction("actTalk", "Talk");
     actParse = makeAction("actParse", "Parse");
-    connect(actDownload, &QAction::triggered, this, &TfrmVRXLink::actDownloadExecute);
-    connect(actOpen, &QAction::triggered, this, &TfrmVRXLink::actOpenExecute);
-    connect(actParse, &QAction::triggered, this, &TfrmVRXLink::actParseExecute);
-    connect(actSetup, &QAction::triggered, this, &TfrmVRXLink::actSetupExecute);
-    connect(actRun, &QAction::triggered, this, &TfrmVRXLink::actRunExecute);
-    connect(actHelp, &QAction::triggered, this, &TfrmVRXLink::actHelpExecute);
-    connect(actClose, &QAction::triggered, this, &TfrmVRXLink::actCloseExecute);
+    connectCommand(actDownload, &TfrmVRXLink::actDownloadExecute);
+    connectCommand(actOpen, &TfrmVRXLink::actOpenExecute);
+    connectCommand(actParse, &TfrmVRXLink::actParseExecute);
+    connectCommand(actSetup, &TfrmVRXLink::actSetupExecute);
+    connectCommand(actRun, &TfrmVRXLink::actRunExecute);
+    connectCommand(actHelp, &TfrmVRXLink::actHelpExecute);
+    connectCommand(actClose, &TfrmVRXLink::actCloseExecute);
 
     const QString subtitle = "PC link for portable air samplers";
     m_tealBanner = new TBanner(kThemeTeal, "VRX Link", subtitle, this);
@@ -159,7 +173,8 @@ void TfrmVRXLink::FormShow() {
     const std::string jobDir = Trim(Config.JobDir);
     if (!jobDir.empty()) {
         std::error_code ec; // a folder that cannot be made shows up when a job is saved
-        std::filesystem::create_directories(std::filesystem::absolute(Config.JobDir, ec), ec);
+        std::filesystem::create_directories(
+            std::filesystem::absolute(FileSystemPath(Config.JobDir), ec), ec);
     }
     AdvOfficeStatusBar1->SetPanelText(0, QString("COM %1").arg(Config.Port));
     // A language number outside 1..2 (a hand-edited setting) is refused: texts stay English.
@@ -193,6 +208,10 @@ std::string TfrmVRXLink::HotKeyList(bool debug, bool factory) {
 
 bool TfrmVRXLink::FormKeyDown(QKeyEvent* event) {
     const int key = event->key();
+    // While the unit is being talked to, every command key is swallowed: a command then
+    // could replace the reply lines under the running exchange or start a second one.
+    if (m_link->ExchangeRunning())
+        return key == Qt::Key_Escape || (event->modifiers() & Qt::ControlModifier);
     if (key == Qt::Key_Escape) {
         if (IsCtrlOnly(event))
             return false;
@@ -362,13 +381,14 @@ void TfrmVRXLink::actOpenExecute() {
         return;
     JobLines.Clear();
     m_link->ReplyLines.clear();
+    const std::string path = JobFileToRead(*chosen);
     try {
-        JobLines = ReadJobFile(*chosen);
+        JobLines = ReadJobFile(path);
     } catch (const TVrxError& e) {
         ShowExceptionBox(e.what());
         return;
     }
-    openJobWindow(true);
+    openJobWindow(true)->SetReadFrom(path);
 }
 
 void TfrmVRXLink::CreateTestJob() {
@@ -408,6 +428,11 @@ void TfrmVRXLink::savePlacement() {
 }
 
 void TfrmVRXLink::closeEvent(QCloseEvent* event) {
+    // The running exchange ends within its time-out; closing under it would lose its result.
+    if (m_link->ExchangeRunning()) {
+        event->ignore();
+        return;
+    }
     savePlacement();
     event->accept();
 }

@@ -86,6 +86,8 @@ protected:
 
 private:
     QAction* makeAction(const char* name, const char* caption);
+    // Runs the command when the action triggers, unless an exchange with the unit is running.
+    void connectCommand(QAction* action, void (TfrmVRXLink::*command)());
     void buildWindow();
     void FormShow();
     bool FormKeyDown(QKeyEvent* event);

@@ -39,3 +39,12 @@ TEST(StrngLib, FormatTextFillsEachPlaceholderInOrder) {
     EXPECT_EQ(FormatText("no placeholder", {"x"}), "no placeholder");
     EXPECT_EQ(FormatText("an argument holding %s", {"%s"}), "an argument holding %s");
 }
+
+TEST(Cp1252, TellsWhatItCannotHold) {
+    EXPECT_TRUE(FitsCp1252("Datos año … €"));
+    EXPECT_FALSE(FitsCp1252("Данные"));
+    EXPECT_FALSE(FitsCp1252("a\xFF"));
+    EXPECT_EQ(StoredPath("/home/josé/Datos año"), "/home/jos\xE9/Datos a\xF1o");
+    EXPECT_EQ(StoredPath("/home/Данные"), std::nullopt);
+    EXPECT_EQ(FileSystemPath("/home/jos\xE9"), "/home/josé");
+}

@@ -295,13 +295,14 @@ private slots:
         QCOMPARE(unit.Received(), QByteArray("\x01summary\r"));
     }
 
+    // The two timed tests: the link's real waits, measured against the numbers themselves.
     void silentUnitFailsTheQueryAfterTheRealThreeSeconds() {
         SimulatedPort unit({"--fault", "silent"});
         auto link = makeLink(kQueryTimeout);
         WaitProbe probe;
         QVERIFY(!link->QueryShow());
-        QVERIFY(probe.Elapsed() >= kQueryTimeout.count());
-        QVERIFY(probe.Elapsed() < (kQueryTimeout + kShortPause).count() + kSlackMs);
+        QVERIFY(probe.Elapsed() >= 3000);
+        QVERIFY(probe.Elapsed() < 3000 + kShortPause.count() + kSlackMs);
         QVERIFY(probe.Ticks() > 0);
         QVERIFY(link->ReplyTimedOut);
         QVERIFY(link->ReplyLines.empty());
@@ -309,6 +310,59 @@ private slots:
         QVERIFY2(link->SendDeviceCommand("save", 250, false), "a command only needs the port");
         QVERIFY(link->ReplyLines.empty());
         QVERIFY(m_dialogs.shown.empty());
+    }
+
+    void closingThePortPausesTheReal300Milliseconds() {
+        SimulatedPort unit({"--fast"});
+        TDeviceLink link(Config, text);
+        QVERIFY(link.StartCom(5, false));
+        WaitProbe probe;
+        link.StopCom();
+        QVERIFY(probe.Elapsed() >= 300);
+        QVERIFY(probe.Elapsed() < 300 + kSlackMs);
+        QVERIFY(probe.Ticks() > 0);
+        QVERIFY(!link.IsOpen());
+    }
+
+    // Something run by an event during a wait (a key, a click, a timer) cannot start a second
+    // exchange on the same port: every operation refuses at once and the first one ends as
+    // if nothing had happened.
+    void operationsDuringAnExchangeAreRefused() {
+        SimulatedPort unit({"--fault", "slow", "--delay", "600"});
+        auto link = makeLink(kQueryTimeout);
+        QStringList refused;
+        QTimer::singleShot(200, [&] {
+            if (!link->ExchangeRunning())
+                return;
+            const auto check = [&](const char* name, bool accepted) {
+                if (!accepted)
+                    refused << name;
+            };
+            check("QueryDevice", link->QueryDevice("show", false));
+            check("QueryShow", link->QueryShow());
+            check("SendDeviceCommand", link->SendDeviceCommand("save", 250, false));
+            check("StartCom", link->StartCom(5, false));
+            QElapsedTimer clock;
+            clock.start();
+            link->WaitMs(500);
+            check("WaitMs", clock.elapsed() >= 500);
+            JobRecord job;
+            std::string model;
+            check("GetDeviceModel", link->GetDeviceModel(model, job, parse) != kQueryBusy);
+            link->StopCom();
+            check("StopCom", !link->IsOpen());
+            link->WriteToPort("\x01stop\r");
+        });
+        QVERIFY(link->GetSummary());
+        QCOMPARE(refused, (QStringList{"QueryDevice", "QueryShow", "SendDeviceCommand", "StartCom",
+                                       "WaitMs", "GetDeviceModel", "StopCom"}));
+        // The whole sample summary (its two empty lines arrive as one).
+        QCOMPARE(link->ReplyLines.size(), size_t(19));
+        QVERIFY(!link->ReplyTimedOut);
+        QVERIFY(!link->ExchangeRunning());
+        QCOMPARE(unit.Received(), QByteArray("\x01\r\x01\r\x01summary\r"));
+        QVERIFY(m_dialogs.shown.empty());
+        QVERIFY(link->QueryShow());
     }
 
     void hangUpMidReplyEndsAtTheTimeOutThenThePortIsGone() {

@@ -1,3 +1,4 @@
+#include "Cp1252.h"
 #include "JobFile.h"
 #include "SafeFile.h"
 #include "VrxError.h"
@@ -225,4 +226,52 @@ TEST_F(JobFiles, BadInputKeepsItsBytes) {
     EXPECT_EQ(ReadJobFile(path("LONG.VLA")).GetJobValue("k").size(), size_t(10 << 20));
     write("MANY.VLA", manyLines());
     EXPECT_EQ(ReadJobFile(path("MANY.VLA")).GetJobValue("K199999"), "v");
+}
+
+// Records keep paths in Windows-1252; on disk the names are UTF-8, as every other program
+// (and Qt's folder listing) reads them.
+TEST_F(JobFiles, FolderAndFileNamesOutsideAsciiAreUtf8OnDisk) {
+    fs::create_directories(m_dir / "Datos año");
+    JobRecord r(std::vector<std::string>{
+        "A=1", "JOBFILE=M\xE4rz.VLA", "JOBDIR=" + Utf8ToCp1252((m_dir / "Datos año").string())});
+    EXPECT_EQ(SaveJobRecord(r, false, 4).FileName, "M\xE4rz.VLA");
+    EXPECT_EQ(read("Datos año/März.VLA"), "A=1\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1)
+        << "no second folder in Windows-1252 bytes";
+
+    const JobRecord again = ReadJobFile(path("Datos año/März.VLA"));
+    EXPECT_EQ(again.GetJobValue("JOBFILE"), "M\xE4rz.VLA");
+    EXPECT_EQ(again.GetJobValue("JOBDIR"), Utf8ToCp1252((m_dir / "Datos año").string()) + "/");
+    EXPECT_EQ(JobFilePath(again), path("Datos año/März.VLA"));
+
+    // The never-overwrite rule looks for the UTF-8 names too.
+    JobRecord second(std::vector<std::string>{"B=2", "JOBFILE=M\xE4rz.VLA",
+                                              "JOBDIR=" + again.GetJobValue("JOBDIR")});
+    EXPECT_TRUE(SaveJobRecord(second, false, 4).Renamed);
+    EXPECT_EQ(read("Datos año/März.VLA"), "A=1\r\n");
+}
+
+TEST_F(JobFiles, AJobFromAFolderWindows1252CannotHoldSavesBackToItsFile) {
+    fs::create_directories(m_dir / "Данные");
+    write("Данные/RUN1.VLA", "A=1\r\n");
+    const std::string file = path("Данные/RUN1.VLA");
+    JobRecord r = ReadJobFile(file);
+    EXPECT_EQ(r.GetJobValue("JOBDIR"), m_dir.string() + "/??????/");
+    r.SetJobValue("A", "2");
+    SaveJobRecord(r, true, 4, file);
+    EXPECT_EQ(read("Данные/RUN1.VLA"), "A=2\r\n");
+    EXPECT_FALSE(fs::exists(m_dir / "??????"));
+}
+
+TEST_F(JobFiles, ANameThatIsNoFileNameIsRefusedAtSave) {
+    const std::vector<std::string> names = {"../../x.VLA", "a/b.VLA", std::string("a\0b.VLA", 7),
+                                            ""};
+    for (const std::string& name : names) {
+        JobRecord r(std::vector<std::string>{"A=1", "JOBFILE=" + name,
+                                             "JOBDIR=" + m_dir.string() + "/"});
+        EXPECT_THROW(SaveJobRecord(r, false, 4), TVrxError) << name;
+        EXPECT_THROW(WriteJobFile(r), TVrxError) << name;
+    }
+    EXPECT_FALSE(fs::exists(m_dir.parent_path().parent_path() / "x.VLA"));
+    EXPECT_TRUE(fs::is_empty(m_dir));
 }

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace std::chrono_literals;
 
@@ -268,6 +269,39 @@ private slots:
         QVERIFY(text(second, "lblJobFile").endsWith("0002.VLA"));
         QCOMPARE(first->JobData.GetJobValue("JOBFILE"), text(first, "lblJobFile").toStdString());
         QVERIFY(second->DataChanged);
+    }
+
+    // A slow unit keeps the Download waiting; every command key and every command panel is
+    // used meanwhile. None may run: the download ends with the unit's values, one window, no
+    // box, and the unit heard one summary request.
+    void commandsDoNothingWhileDownloadWaits() {
+        Rig rig({"--fault", "slow", "--delay", "1200"}, "[Settings]\r\nPORT=5\r\n",
+                kWeighedSummary);
+        bool ranDuringExchange = false;
+        QTimer::singleShot(300, rig.main.get(), [&] {
+            ranDuringExchange = rig.main->Link().ExchangeRunning();
+            const int ctrl = Qt::ControlModifier;
+            const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+            const std::pair<int, int> keys[] = {
+                {Qt::Key_D, ctrl},      {Qt::Key_O, ctrl},      {Qt::Key_C, ctrl},
+                {Qt::Key_S, ctrl},      {Qt::Key_R, ctrl},      {Qt::Key_B, ctrl},
+                {Qt::Key_H, ctrl},      {Qt::Key_Escape, 0},    {Qt::Key_H, ctrlShift},
+                {Qt::Key_Q, ctrlShift}, {Qt::Key_J, ctrlShift}, {Qt::Key_T, ctrlShift},
+                {Qt::Key_C, ctrlShift}, {Qt::Key_K, ctrlShift}};
+            rig.env.dialogs.fileAnswers = {rig.env.path("none.VLA").toStdString()};
+            for (const auto& [key, modifiers] : keys)
+                QTest::keyClick(rig.main.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            for (QAction* action : rig.main->findChildren<QAction*>())
+                action->trigger();
+            rig.main->close();
+        });
+        rig.pressCtrlD();
+        QVERIFY(ranDuringExchange);
+        QCOMPARE(rig.received(), kSummaryFrames);
+        QVERIFY(rig.env.dialogs.shown.empty());
+        QCOMPARE(rig.jobs().size(), 1);
+        expectSummaryShown(rig.jobs()[0]);
+        QVERIFY(rig.main->isVisible());
     }
 
     void openJobCancelledChangesNothing() {

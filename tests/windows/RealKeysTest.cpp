@@ -1,0 +1,111 @@
+// Hot keys on a real X display, typed as a person types them while the cursor is in a text
+// field: each command runs once, and keys that are no command still reach the field once.
+#include "RealKeys.h"
+#include "WindowTestEnv.h"
+#include "fVRXConfig.h"
+#include "fVRXJob.h"
+#include "fVRXLink.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+size_t countKind(const ScriptedDialogs& dialogs, ShownDialog::Kind kind) {
+    return size_t(std::count_if(dialogs.shown.begin(), dialogs.shown.end(),
+                                [kind](const ShownDialog& d) { return d.kind == kind; }));
+}
+} // namespace
+
+class RealKeysTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WindowTestEnv> m_env;
+    std::unique_ptr<TfrmVRXLink> m_main;
+
+    TfrmJob* openJob() {
+        auto* job = new TfrmJob(m_main.get());
+        job->JobData.SetJobRecordText("NAME=VRX VELA Air Sampling System\r\nM3A=24.0\r\n"
+                                      "M3S=23.5\r\nJOBFILE=JOB1.VLA\r\nJOBDIR=" +
+                                      m_env->folder.path().toStdString() + "\r\n");
+        return job;
+    }
+
+private slots:
+    void init() {
+        m_env = std::make_unique<WindowTestEnv>();
+        m_main = std::make_unique<TfrmVRXLink>();
+        m_main->show();
+    }
+    void cleanup() {
+        m_main.reset();
+        m_env.reset();
+    }
+
+    void jobWindowCommandsRunOnceFromAField_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("Ctrl+P in the job code")
+            << "edtJobCode" << "ctrl+p" << int(ShownDialog::Kind::Print);
+        QTest::newRow("Ctrl+H in a weight") << "edtFinalWt" << "ctrl+h" << int(ShownDialog::Kind::Plain);
+        QTest::newRow("Ctrl+Shift+Q in the notes")
+            << "memNotes" << "ctrl+shift+q" << int(ShownDialog::Kind::Plain);
+        QTest::newRow("Esc on an unsaved job in the notes")
+            << "memNotes" << "Escape" << int(ShownDialog::Kind::Task);
+    }
+    void jobWindowCommandsRunOnceFromAField() {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(int, kind);
+        QPointer<TfrmJob> job = openJob();
+        QVERIFY(FocusForReal(job, job->findChild<QWidget*>(field)));
+        m_env->dialogs.taskAnswers = {2}; // Cancel, should "Save Changes?" be asked
+        QVERIFY(PressRealKeys({keys}));
+        QCOMPARE(countKind(m_env->dialogs, ShownDialog::Kind(kind)), size_t(1));
+        QCOMPARE(m_env->dialogs.shown.size(), size_t(1));
+        QVERIFY(job);
+    }
+
+    void keysThatAreNoCommandReachTheFieldOnce() {
+        QPointer<TfrmJob> job = openJob();
+        auto* notes = job->findChild<QPlainTextEdit*>("memNotes");
+        QVERIFY(FocusForReal(job, notes));
+        QVERIFY(PressRealKeys({"a", "7", "Return", "b"}));
+        QCOMPARE(notes->toPlainText(), QString("a7\nb"));
+        auto* code = job->findChild<QLineEdit*>("edtJobCode");
+        QVERIFY(FocusForReal(job, code));
+        code->clear();
+        QVERIFY(PressRealKeys({"J", "minus", "2"}));
+        QCOMPARE(code->text(), QString("J-2"));
+        QVERIFY(m_env->dialogs.shown.empty());
+    }
+
+    void setupSavesOnceFromAField() {
+        m_env->dialogs.taskAnswers = {};
+        TfrmVRXConfig setup(*m_main, [] { return std::string("COM1\r\n"); });
+        auto* site = setup.findChild<QLineEdit*>("edtSiteName");
+        QVERIFY(site);
+        QVERIFY(FocusForReal(&setup, site));
+        QVERIFY(PressRealKeys({"N", "ctrl+s"}));
+        QCOMPARE(site->text(), QString("N"));
+        QCOMPARE(Config.SiteName, std::string("N"));
+        // A second save would have found nothing changed and closed quietly; the one save
+        // closes the window and asks nothing.
+        QVERIFY(m_env->dialogs.tasks().empty());
+        QVERIFY(!setup.isVisible());
+    }
+
+    void mainWindowHotKeyListOnce() {
+        QVERIFY(FocusForReal(m_main.get(), m_main.get()));
+        QVERIFY(PressRealKeys({"ctrl+shift+h"}));
+        QCOMPARE(m_env->dialogs.plainMessages().size(), size_t(1));
+    }
+};
+
+QTEST_MAIN(RealKeysTest)
+#include "RealKeysTest.moc"
