@@ -22,6 +22,7 @@
 #include "fVRXAbout.h"
 #include "fVRXConfig.h"
 #include "fVRXJob.h"
+#include "fVRXSetBattery.h"
 #include "fVRXSetRun.h"
 #include "uVRXCommon.h"
 
@@ -116,6 +117,7 @@ void TfrmVRXLink::buildWindow() {
     connectCommand(actParse, &TfrmVRXLink::actParseExecute);
     connectCommand(actSetup, &TfrmVRXLink::actSetupExecute);
     connectCommand(actRun, &TfrmVRXLink::actRunExecute);
+    connectCommand(actBattery, &TfrmVRXLink::actBatteryExecute);
     connectCommand(actHelp, &TfrmVRXLink::actHelpExecute);
     connectCommand(actClose, &TfrmVRXLink::actCloseExecute);
 
@@ -333,6 +335,12 @@ void TfrmVRXLink::actRunExecute() {
     TDeviceOperations device = DeviceOperations();
     TfrmVRXSetRun setRun(device, siLangDispatcher1, this);
     setRun.exec();
+}
+
+void TfrmVRXLink::actBatteryExecute() {
+    TDeviceOperations device = DeviceOperations();
+    TfrmSetBattery setBattery(device, siLangDispatcher1, this);
+    setBattery.exec();
 }
 
 TfrmJob* TfrmVRXLink::openJobWindow(bool fromFile) {

@@ -76,6 +76,7 @@ public slots:
     void CreateTestJob();
     void actSetupExecute();
     void actRunExecute();
+    void actBatteryExecute();
     void actHelpExecute();
     void actCloseExecute();
     void AdvOfficeStatusBar1Click();
