@@ -14,11 +14,11 @@
 #include "Theme.h"
 #include "uVRXCommon.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,6 +60,17 @@ QSpinBox* makeWholeField(const char* name, int high, QWidget* parent) {
     field->setRange(0, high);
     field->setAccelerated(true);
     return field;
+}
+
+// Pins the desktop's window colours on a widget, so a coloured panel around it leaves it as
+// the desktop draws it.
+void keepDesktopColours(QWidget* widget) {
+    const QPalette desktop = QApplication::palette(widget);
+    QPalette p = widget->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const auto role : {QPalette::Window, QPalette::WindowText})
+            p.setBrush(group, role, desktop.brush(group, role));
+    widget->setPalette(p);
 }
 
 std::chrono::sys_seconds instantOf(const QDateTime& at) {
@@ -203,6 +214,9 @@ void TfrmVRXSetRun::buildWindow() {
 void TfrmVRXSetRun::FormCreate() {
     // A theme number the program does not know keeps the teal design colours.
     ApplyPanelColours(AdvPanel1, IsKnownTheme(Config.Theme) ? Config.Theme : kThemeTeal);
+    // Entry fields keep the desktop's colours: the panel's white text would hide their arrows.
+    for (QWidget* field : std::initializer_list<QWidget*>{edtDateTime, edtHrs, edtMins, edtFlow})
+        keepDesktopColours(field);
     edtHrs->setValue(0);
     edtMins->setValue(15);
     edtDateTime->setDateTime(m_clock().addSecs(5 * 60));
@@ -329,7 +343,7 @@ void TfrmVRXSetRun::btnSyncClick() {
         return;
     }
     m_busy = true;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     bool opened = true;
     bool answered = true;
     for (const std::string& command : ClockCommands(localTimeOf(m_clock()))) {
@@ -338,7 +352,7 @@ void TfrmVRXSetRun::btnSyncClick() {
         if (!answered)
             break;
     }
-    QGuiApplication::restoreOverrideCursor();
+    QApplication::restoreOverrideCursor();
     m_busy = false;
     // A port that cannot be opened has been reported by the link already.
     if (!opened)
