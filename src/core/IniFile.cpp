@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "StrngLib.h"
+#include "VrxError.h"
 
 #include <charconv>
 #include <limits>
@@ -75,6 +76,13 @@ int32_t ParseIniInteger(std::string_view text, int32_t defaultValue) {
 }
 
 IniFile::IniFile(std::string_view bytes) {
+    // A byte-order mark some editors put first is no part of the first section's header; it
+    // is kept and written again in front of the text.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kByteOrderMark)) {
+        m_byteOrderMark = kByteOrderMark;
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
     size_t start = 0;
     bool eolChosen = false;
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -149,6 +157,10 @@ void IniFile::insertLine(size_t at, std::string text) {
 }
 
 void IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+    // A line break in a value would start a line of its own, even a section.
+    for (const std::string_view part : {section, key, value})
+        if (part.find_first_of("\r\n") != std::string_view::npos)
+            throw TVrxError("A setting cannot hold a line break: " + std::string(key));
     std::string line = std::string(key) + "=" + std::string(value);
     const auto range = findSection(section);
     if (!range) {
@@ -167,7 +179,7 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
 }
 
 std::string IniFile::ToBytes() const {
-    std::string out;
+    std::string out = m_byteOrderMark;
     for (const Line& line : m_lines) {
         out += line.text;
         out += line.eol;

@@ -24,6 +24,7 @@ public:
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
 
     // Replaces the key's line where it stands, or appends the key (and its section).
+    // Throws TVrxError when the section, key or value holds CR or LF.
     void Write(std::string_view section, std::string_view key, std::string_view value);
 
     std::string ToBytes() const;
@@ -44,6 +45,7 @@ private:
 
     std::vector<Line> m_lines;
     std::string m_newLineEol = "\r\n";
+    std::string m_byteOrderMark;
 };
 
 // Reads a whole-number text the way the settings file does.

@@ -43,9 +43,28 @@ bool writeAll(int fd, const std::string& bytes) {
 }
 } // namespace
 
-std::optional<std::string> TryWriteFileSafely(const std::string& path, const std::string& bytes) {
+namespace {
+// The file a path names: a symbolic link is followed (through a chain of them) so that the
+// save updates the file it points to instead of replacing the link by a plain file.
+std::filesystem::path followLinks(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
+    fs::path target = path;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec)
+            break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+} // namespace
+
+std::optional<std::string> TryWriteFileSafely(const std::string& givenPath,
+                                              const std::string& bytes) {
+    namespace fs = std::filesystem;
+    const fs::path target = followLinks(givenPath);
+    const std::string path = target.string();
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string tempName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
 
@@ -79,4 +98,9 @@ void WriteFileSafely(const std::string& path, const std::string& bytes) {
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
+}
+
+bool IsReadableFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), R_OK) == 0;
 }

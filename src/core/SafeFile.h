@@ -9,13 +9,17 @@
 // The file's bytes, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-// The system's reason when the file cannot be written, else nothing.
+// Writes a temporary file beside the target, flushes it and renames it over the target, so a
+// failed save leaves the old file whole. A symbolic link is followed: the file it points to
+// is the one replaced. The system's reason when the file cannot be written, else nothing.
 std::optional<std::string> TryWriteFileSafely(const std::string& path, const std::string& bytes);
 
 // Throws TVrxError "Unable to save <file>: <reason>" when the file cannot be written.
 void WriteFileSafely(const std::string& path, const std::string& bytes);
 
 bool FileExists(const std::string& path);
+// A plain file (or a link to one) this process may read.
+bool IsReadableFile(const std::string& path);
 
 // The system's text for an errno value.
 std::string SystemErrorText(int err);

@@ -37,6 +37,21 @@ TsiLang MakeSetupTable() {
           "Si usted quiere ahorrar los cambios usted hizo tecleo sí.");
     t.Add(TLangKind::Message, "rsSUChgM3", "To close without saving your changes click No.",
           "Para cerrarse sin el ahorro de sus cambios chasque el No.");
+    t.Add(TLangKind::Message, "rsSUBadFolderI", "Folder Name Not Allowed",
+          "Nombre de Carpeta No Permitido");
+    t.Add(TLangKind::Message, "rsSUBadFolderM",
+          "The data file directory can hold only the letters and signs of Western European "
+          "languages. Choose or make a folder whose name holds none of the others.",
+          "El directorio de ficheros de datos sólo puede contener las letras y signos de las "
+          "lenguas de Europa occidental. Elija o cree una carpeta cuyo nombre no contenga "
+          "ningún otro.");
+    t.Add(TLangKind::Message, "rsSUBadNameI", "Job File Name Not Allowed",
+          "Nombre de Fichero del Trabajo No Permitido");
+    t.Add(TLangKind::Message, "rsSUBadNameM",
+          "The job file name can hold only the letters and signs of Western European "
+          "languages, and no \"/\". Change the name prefix.",
+          "El nombre de fichero del trabajo sólo puede contener las letras y signos de las "
+          "lenguas de Europa occidental, y ningún \"/\". Cambie el prefijo del nombre.");
     t.Add(TLangKind::Caption, "Label4", ".VLA");
     t.Add(TLangKind::OtherString, "siBrowseForFolder1.DialogCaption",
           "Select location to save data files",

@@ -1,6 +1,7 @@
 #include "JobRecord.h"
 
 #include "StrngLib.h"
+#include "VrxError.h"
 
 #include <algorithm>
 #include <bit>
@@ -97,7 +98,18 @@ std::string JobRecord::GetJobValue(std::string_view key) const {
     return line.substr(line.find('=') + 1);
 }
 
+namespace {
+// A record line holding CR or LF would turn into two lines in the file and between windows.
+void checkOneLine(std::string_view text) {
+    if (text.find_first_of("\r\n") != std::string_view::npos)
+        throw TVrxError("A job record line cannot hold a line break: " +
+                        std::string(text.substr(0, text.find_first_of("\r\n"))));
+}
+} // namespace
+
 void JobRecord::SetJobValue(std::string_view key, std::string_view value) {
+    checkOneLine(key);
+    checkOneLine(value);
     const int at = FindJobKey(key);
     if (value.empty()) {
         if (at >= 0)
@@ -130,6 +142,7 @@ void JobRecord::SetJobRecordText(std::string_view text) {
 }
 
 void JobRecord::Append(std::string line) {
+    checkOneLine(line);
     m_lines.push_back(std::move(line));
     if (m_indexValid)
         indexLine(m_lines.size() - 1);

@@ -19,6 +19,7 @@ public:
     std::string GetJobValue(std::string_view key) const;
     // Non-empty value: replaces the first line of the key in place (spelled as passed) or
     // appends it. Empty value: removes the first line of the key, if any.
+    // Throws TVrxError when the key or value holds CR or LF (so does Append for a line).
     void SetJobValue(std::string_view key, std::string_view value);
 
     // All lines, each followed by CR LF.

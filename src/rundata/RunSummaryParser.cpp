@@ -2,6 +2,8 @@
 
 #include "StrngLib.h"
 
+#include <algorithm>
+
 namespace {
 constexpr size_t kRestLimit = 255;
 
@@ -87,7 +89,11 @@ JobRecord ParseRunSummary(const std::vector<std::string>& replyLines, const TCon
                           const JobNamingEnv& env) {
     JobRecord record;
     for (const std::string& entry : replyLines) {
-        const std::string line = Trim(entry);
+        std::string line = Trim(entry);
+        // A break inside a reply line (an empty line the capture joined to the next) would
+        // split the record line made of it; it reads as a blank.
+        std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; },
+                        ' ');
         if (line.empty() || line[0] == '?' || line[0] == '-')
             continue;
         parseLine(record, line);

@@ -78,6 +78,8 @@ void QtDialogs::ShowPlainMessage(const std::string& text) {
     shown.replace("\r\n", "\n").replace('\r', '\n');
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), shown,
                     QMessageBox::Ok, activeWindow());
+    // Record lines and reply lines are data: "<b>" in them is shown, never obeyed.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -4,12 +4,15 @@
 #include "DataFolderPath.h"
 #include "DialogSeam.h"
 #include "IniFile.h"
+#include "JobFileName.h"
 #include "KeyPreview.h"
 #include "LangSetup.h"
 #include "MessageBoxes.h"
+#include "OneLineFields.h"
 #include "ProgramFolder.h"
 #include "QtText.h"
 #include "StrngLib.h"
+#include "SystemLocale.h"
 #include "Theme.h"
 #include "VrxError.h"
 #include "fVRXLink.h"
@@ -132,6 +135,7 @@ TfrmVRXConfig::TfrmVRXConfig(TfrmVRXLink& mainWindow, std::function<std::string(
     siLangLinked1.Link();
     FormCreate(listComPorts);
     m_keyPreview = new TKeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
+    KeepFieldsOnOneLine(this);
 }
 
 TfrmVRXConfig::~TfrmVRXConfig() = default;
@@ -399,16 +403,51 @@ void TfrmVRXConfig::btnBrowseClick() {
         ToUtf8(start));
     if (!chosen)
         return;
+    if (!FitsCp1252(*chosen)) {
+        refuse("rsSUBadFolder");
+        return;
+    }
     edtDir->setText(ChosenFolderForDisplay(FromUtf8(*chosen), programFolder));
     Changed = true;
 }
 
+void TfrmVRXConfig::refuse(const std::string& messageKey) {
+    ShowErrorBox(ToUtf8(windowTitle()), text((messageKey + "I").c_str()),
+                 text((messageKey + "M").c_str()), "");
+}
+
+// Names the settings file and job file names cannot hold are refused here, where they enter.
+bool TfrmVRXConfig::entriesCanBeStored() {
+    if (!FitsCp1252(ToUtf8(edtDir->text()))) {
+        refuse("rsSUBadFolder");
+        edtDir->setFocus();
+        return false;
+    }
+    const std::string prefix = ToUtf8(edtJobFilePrefix->text());
+    const JobNamingEnv naming = SystemNamingEnv();
+    const std::string sampleDate = FormatJobDate(selectedText(cbJobFileBase), naming.Now, naming);
+    const bool noFileName = prefix.find('/') != std::string::npos ||
+                            sampleDate.find('/') != std::string::npos ||
+                            prefix.find('\0') != std::string::npos;
+    if (!FitsCp1252(prefix) || noFileName) {
+        refuse("rsSUBadName");
+        edtJobFilePrefix->setFocus();
+        return false;
+    }
+    return true;
+}
+
 bool TfrmVRXConfig::storeAndSave() {
+    if (!entriesCanBeStored())
+        return false;
+    const TConfigRecord stored = Config;
     StoreControls();
     try {
         SaveSettings();
     } catch (const TVrxError& e) {
-        // The window stays open with its edits, so the operator can try again or cancel.
+        // Nothing was written, so the live settings stay as the file has them; the window
+        // keeps the edits, so the operator can try again or leave without them.
+        Config = stored;
         ShowExceptionBox(e.what());
         return false;
     }

@@ -81,6 +81,8 @@ private:
     void selectConfiguredPort();
     bool askToSaveOnLeaving();
     bool storeAndSave();
+    bool entriesCanBeStored();
+    void refuse(const std::string& messageKey);
     void applyStoredLanguageAndTheme();
     std::string text(const char* key) const { return siLangLinked1.GetTextOrDefault(key); }
 

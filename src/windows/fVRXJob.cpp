@@ -5,6 +5,7 @@
 #include "KeyPreview.h"
 #include "LangJobWindow.h"
 #include "MessageBoxes.h"
+#include "OneLineFields.h"
 #include "QtText.h"
 #include "StrngLib.h"
 #include "SystemLocale.h"
@@ -93,6 +94,7 @@ TfrmJob::TfrmJob(TfrmVRXLink* owner)
         move(shown->availableGeometry().center() - rect().center());
     siLangLinked1.Link();
     m_keyPreview = new TKeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
+    KeepFieldsOnOneLine(this);
 }
 
 TfrmJob::~TfrmJob() = default;

@@ -288,7 +288,10 @@ void TfrmVRXLink::actHelpExecute() {
         Dialogs().ShowPlainMessage("ERROR: Help File Not Defined!");
         return;
     }
-    if (!Dialogs().OpenDocument(Cp1252ToUtf8(helpFile)))
+    // The desktop only says whether a launcher started, so a file is checked first.
+    const std::string target = FileSystemPath(helpFile);
+    const bool isAddress = target.find("://") != std::string::npos;
+    if ((!isAddress && !IsReadableFile(target)) || !Dialogs().OpenDocument(target))
         ShowExceptionBox("Unable To Show Help File!");
 }
 

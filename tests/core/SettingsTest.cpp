@@ -125,3 +125,42 @@ TEST_F(Settings, FailedSaveRaisesUnableToWrite) {
             << e.what();
     }
 }
+
+TEST_F(Settings, AByteOrderMarkDoesNotHideTheFirstSection) {
+    writeIni("\xEF\xBB\xBF[Job File]\r\nPREFIX=ABC\r\n[Settings]\r\nPORT=3\r\n");
+    LoadSettings();
+    EXPECT_EQ(Config.Prefix, "ABC");
+    SaveSettings();
+    const std::string saved = readIni();
+    EXPECT_EQ(saved.rfind("\xEF\xBB\xBF[Job File]\r\nPREFIX=ABC\r\n", 0), 0u) << saved;
+    EXPECT_EQ(saved.find("[Job File]"), saved.rfind("[Job File]")) << "one section only";
+}
+
+TEST_F(Settings, ALineBreakInAValueIsRefusedAndTheFileStaysWhole) {
+    writeIni("[Settings]\r\nPORT=3\r\n");
+    LoadSettings();
+    for (const std::string pasted : {"North\r\n[Settings]", "North\n[Settings]", "North\r"}) {
+        Config.SiteName = pasted;
+        EXPECT_THROW(SaveSettings(), TVrxError) << pasted;
+        EXPECT_EQ(readIni(), "[Settings]\r\nPORT=3\r\n");
+    }
+}
+
+// A settings file kept elsewhere and linked into the program folder stays a link, and the
+// file it points to is the one updated.
+TEST_F(Settings, SavingThroughASymbolicLinkUpdatesItsTarget) {
+    std::filesystem::create_directories(m_dir / "shared");
+    WriteFileSafely((m_dir / "shared" / "real.ini").string(), "[Settings]\r\nPORT=3\r\n");
+    std::filesystem::create_symlink("shared/real.ini", SettingsFilePath());
+    LoadSettings();
+    EXPECT_EQ(Config.Port, 3);
+    Config.Port = 7;
+    SaveSettings();
+    EXPECT_TRUE(std::filesystem::is_symlink(SettingsFilePath()));
+    EXPECT_NE(ReadWholeFile((m_dir / "shared" / "real.ini").string())->find("PORT=7"),
+              std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir / "shared"),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file left behind";
+}

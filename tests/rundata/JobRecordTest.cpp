@@ -1,5 +1,6 @@
 #include "JobRecord.h"
 #include "StrngLib.h"
+#include "VrxError.h"
 
 #include <gtest/gtest.h>
 
@@ -108,4 +109,12 @@ TEST(JobRecord, IndexAgreesWithAPlainScanThroughAnyEdits) {
             }
         }
     }
+}
+
+TEST(JobRecord, ALineBreakNeverEntersALine) {
+    JobRecord r(std::vector<std::string>{"SITENAME=a"});
+    EXPECT_THROW(r.SetJobValue("SITENAME", "North\r\n[x]"), TVrxError);
+    EXPECT_THROW(r.SetJobValue("SITE\nNAME", "North"), TVrxError);
+    EXPECT_THROW(r.Append("JOBCODE=1\r"), TVrxError);
+    EXPECT_EQ(r.JobRecordText(), "SITENAME=a\r\n");
 }

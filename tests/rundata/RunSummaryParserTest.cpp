@@ -151,3 +151,9 @@ TEST(FirstAndTakeWord, SplitAtTheFirstSpace) {
     EXPECT_EQ(single, "");
     EXPECT_EQ(TakeWord(single), "");
 }
+
+TEST(RunSummaryParser, ABreakInsideAReplyLineReadsAsABlank) {
+    EXPECT_EQ(parsed({"?", "VRX VELA Air\r\nSampling System", "SN\r\n00099"}),
+              (std::vector<std::string>{"NAME=VRX VELA Air  Sampling System", "MODEL=VELA",
+                                        "SN=00099"}));
+}

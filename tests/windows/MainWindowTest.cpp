@@ -2,11 +2,13 @@
 #include "CommandPanel.h"
 #include "IniFile.h"
 #include "StatusBar.h"
+#include "TestFiles.h"
 #include "WindowTestEnv.h"
 #include "fVRXLink.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -97,6 +99,8 @@ private slots:
         WindowTestEnv env;
         env.writeSettings("[Settings]\nLANGUAGE=" + std::to_string(language) +
                           "\n[Help]\nENGLISH=\"en help.pdf\"\nSPANISH=\" es.pdf\"\n");
+        writeFile(env.path("en help.pdf"), "%PDF");
+        writeFile(env.path(" es.pdf"), "%PDF");
         auto w = showMainWindow();
         QTest::keyClick(w.get(), Qt::Key_H, Qt::ControlModifier);
         QCOMPARE(env.dialogs.shown.size(), size_t(1));
@@ -110,16 +114,42 @@ private slots:
         }
     }
 
-    void helpThatCannotOpenShowsAnError() {
+    // A file is checked before the desktop is asked, which only says whether its launcher
+    // started; a web address goes to the desktop as it stands.
+    void helpThatCannotBeShownShowsAnError_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("launcherStarts");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("missing file") << "missing.html" << true << false;
+        QTest::newRow("a folder") << "JOBS" << true << false;
+        QTest::newRow("file the launcher cannot show") << "guide.html" << false << false;
+        QTest::newRow("file") << "guide.html" << true << true;
+        QTest::newRow("web address") << "https://example.org/guide" << true << true;
+        QTest::newRow("web address the launcher cannot show")
+            << "https://example.org/guide" << false << false;
+    }
+    void helpThatCannotBeShownShowsAnError() {
+        QFETCH(QString, setting);
+        QFETCH(bool, launcherStarts);
+        QFETCH(bool, shown);
         WindowTestEnv env;
-        env.writeSettings("[Help]\nENGLISH=missing.chm\n");
-        env.dialogs.documentOpens = false;
+        env.writeSettings("[Help]\nENGLISH=" + setting.toStdString() + "\n");
+        writeFile(env.path("guide.html"), "<html></html>");
+        env.dialogs.documentOpens = launcherStarts;
         auto w = showMainWindow();
         w->actHelp->trigger();
         const auto tasks = env.dialogs.tasks();
-        QCOMPARE(tasks.size(), size_t(1));
-        QCOMPARE(tasks[0].task.instruction, std::string("Unable To Show Help File!"));
-        QCOMPARE(tasks[0].task.mainIcon, TaskIcon::Error);
+        QCOMPARE(tasks.size(), size_t(shown ? 0 : 1));
+        if (!shown) {
+            QCOMPARE(tasks[0].task.instruction, std::string("Unable To Show Help File!"));
+            QCOMPARE(tasks[0].task.mainIcon, TaskIcon::Error);
+        }
+        const bool fileChecked = setting.contains("://") || QFileInfo(setting).isFile();
+        const auto asked = std::count_if(env.dialogs.shown.begin(), env.dialogs.shown.end(),
+                                         [](const ShownDialog& d) {
+                                             return d.kind == ShownDialog::Kind::Document;
+                                         });
+        QCOMPARE(asked, fileChecked ? 1 : 0);
     }
 
     void hotKeysRunTheirCommands_data() {

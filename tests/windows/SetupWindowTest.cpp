@@ -1,4 +1,5 @@
 #include "CaptionPanel.h"
+#include "Cp1252.h"
 #include "IniFile.h"
 #include "LangControlNames.h"
 #include "LangSetup.h"
@@ -9,6 +10,8 @@
 #include "fVRXLink.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -66,7 +69,12 @@ void leave(TfrmVRXConfig& w, Leave how) {
 
 void typeInto(QLineEdit* field, const QString& text) {
     field->clear();
-    QTest::keyClicks(field, text);
+    // Qt Test types ASCII keys only; other letters arrive as an input method gives them.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+    if (ascii)
+        QTest::keyClicks(field, text);
+    else
+        field->insert(text);
 }
 
 } // namespace
@@ -311,6 +319,101 @@ private slots:
         QVERIFY(QString::fromStdString(tasks[0].task.instruction).startsWith("Unable to write to"));
         QVERIFY(f.setup->isVisible());
         QVERIFY(f.setup->Changed);
+    }
+
+    // "No" after a failed save leaves nothing of the edits in the live settings.
+    void failedSaveThenLeavingWithoutSavingKeepsTheOldSettings() {
+        SetupFixture f("[Defaults]\nSITENAME=Old yard\n[Settings]\nPORT=3\n");
+        QVERIFY(QFile::remove(QString::fromStdString(SettingsFilePath())));
+        QVERIFY(QDir().mkdir(QString::fromStdString(SettingsFilePath())));
+        typeInto(f.control<QLineEdit>("edtSiteName"), "New yard");
+        QTest::keyClick(f.setup.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(f.env.dialogs.tasks().size(), size_t(1));
+        f.env.dialogs.taskAnswers = {101}; // No: leave without saving
+        leave(*f.setup, Leave::CancelButton);
+        QVERIFY(!f.setup->isVisible());
+        QCOMPARE(Config.SiteName, std::string("Old yard"));
+        QCOMPARE(Config.Port, 3);
+    }
+
+    // Text pasted with a line break keeps its first line, so the settings file and job
+    // records never get a line of it.
+    void pastedLineBreaksAreCutInOneLineFields() {
+        SetupFixture f;
+        auto* site = f.control<QLineEdit>("edtSiteName");
+        site->clear();
+        site->setFocus();
+        QGuiApplication::clipboard()->setText("North\r\n[Settings]\r\nPORT=9");
+        QTest::keyClick(site, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(site->text(), QString("North"));
+        QTest::keyClick(f.setup.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(f.savedSettings().ReadString("Defaults", "SITENAME", "?"), std::string("North"));
+        QVERIFY(f.settingsFile().find("PORT=9") == std::string::npos);
+    }
+
+    // Settings hold Windows-1252; the folder on disk has the UTF-8 name, once.
+    void aDataFolderWithAccentsIsOneFolder() {
+        SetupFixture f;
+        typeInto(f.control<QLineEdit>("edtDir"), QString::fromUtf8("Datos año"));
+        QTest::keyClick(f.setup.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(f.env.dialogs.shown.empty());
+        QCOMPARE(f.savedSettings().ReadString("Settings", "JOBDIR", ""),
+                 Utf8ToCp1252(ExeDir + "Datos año"));
+        QVERIFY(QDir(f.env.path(QString::fromUtf8("Datos año"))).exists());
+        // The next start makes no second folder from the stored bytes ("JOBS" is the one the
+        // first start made for the default setting).
+        f.setup.reset();
+        f.main.reset();
+        f.main = std::make_unique<TfrmVRXLink>();
+        f.main->show();
+        QCOMPARE(QDir(f.env.folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 (QStringList{QString::fromUtf8("Datos año"), "JOBS"}));
+    }
+
+    void namesWindows1252CannotHoldAreRefused_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("browsed");
+        QTest::addColumn<QString>("instruction");
+        QTest::newRow("folder typed") << "edtDir" << QString::fromUtf8("Данные") << ""
+                                      << "Folder Name Not Allowed";
+        QTest::newRow("folder browsed") << "" << "" << QString::fromUtf8("/tmp/Данные")
+                                        << "Folder Name Not Allowed";
+        QTest::newRow("prefix") << "edtJobFilePrefix" << QString::fromUtf8("Ж") << ""
+                                << "Job File Name Not Allowed";
+        QTest::newRow("prefix with a slash") << "edtJobFilePrefix" << "a/b" << ""
+                                             << "Job File Name Not Allowed";
+    }
+    void namesWindows1252CannotHoldAreRefused() {
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, browsed);
+        QFETCH(QString, instruction);
+        SetupFixture f("[Job File]\nPREFIX=JOB\n[Settings]\nJOBDIR=JOBS\n");
+        if (!control.isEmpty()) {
+            typeInto(f.control<QLineEdit>(control.toLatin1()), typed);
+            QTest::keyClick(f.setup.get(), Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(f.setup->isVisible());
+        } else {
+            f.env.dialogs.folderAnswers = {browsed.toStdString()};
+            QTest::mouseClick(f.control<QWidget>("btnBrowse"), Qt::LeftButton);
+            QCOMPARE(f.control<QLineEdit>("edtDir")->text(), QString("JOBS"));
+        }
+        const auto tasks = f.env.dialogs.tasks();
+        QCOMPARE(tasks.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(tasks[0].task.instruction), instruction);
+        QCOMPARE(tasks[0].task.mainIcon, TaskIcon::Error);
+        QCOMPARE(f.savedSettings().ReadString("Job File", "PREFIX", ""), std::string("JOB"));
+        QCOMPARE(f.savedSettings().ReadString("Settings", "JOBDIR", ""), std::string("JOBS"));
+        QCOMPARE(Config.Prefix, std::string("JOB"));
+    }
+
+    void anAccentedPrefixIsAllowed() {
+        SetupFixture f;
+        typeInto(f.control<QLineEdit>("edtJobFilePrefix"), QString::fromUtf8("Año"));
+        QTest::keyClick(f.setup.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(f.env.dialogs.shown.empty());
+        QCOMPARE(f.savedSettings().ReadString("Job File", "PREFIX", ""), std::string("A\xF1o"));
     }
 
     void browseShowsTheChosenFolder_data() {

@@ -1,0 +1,130 @@
+// The dialogs the program shows for real (not the scripted seam of the other tests): what a
+// task dialog returns for each way a person leaves it, what it leaves out, and plain texts
+// shown as text, never as markup.
+#include "QtDialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+TaskDialogRequest question() {
+    TaskDialogRequest request;
+    request.title = "Job Changed";
+    request.mainIcon = TaskIcon::Question;
+    request.instruction = "Save Changes?";
+    request.content = "<b>not bold</b> & <i>kept</i>";
+    request.footer = "Footer <br> text";
+    request.footerIcon = TaskIcon::Information;
+    request.buttons = {"Yes", "No", "Cancel"};
+    return request;
+}
+
+// Runs `act` on the modal dialog once it is shown, then returns what `show` returned.
+int whileShown(const std::function<int()>& show, const std::function<void(QWidget*)>& act) {
+    QTimer::singleShot(0, [act] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        act(QApplication::activeModalWidget());
+    });
+    return show();
+}
+} // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void taskDialogReturnsItsButtonOrCancel_data() {
+        QTest::addColumn<int>("how"); // 0..2 a button, 3 Esc, 4 the close box
+        QTest::addColumn<int>("result");
+        QTest::newRow("first button") << 0 << 100;
+        QTest::newRow("second button") << 1 << 101;
+        QTest::newRow("third button") << 2 << 102;
+        QTest::newRow("Esc") << 3 << 2;
+        QTest::newRow("close box") << 4 << 2;
+    }
+    void taskDialogReturnsItsButtonOrCancel() {
+        QFETCH(int, how);
+        QFETCH(int, result);
+        QtDialogs dialogs;
+        const int answer = whileShown([&] { return dialogs.ShowTaskDialog(question()); },
+                                      [how](QWidget* dialog) {
+                                          if (how <= 2)
+                                              dialog->findChild<QPushButton*>(
+                                                        QString("Button%1").arg(how))
+                                                  ->click();
+                                          else if (how == 3)
+                                              QTest::keyClick(dialog, Qt::Key_Escape);
+                                          else
+                                              dialog->close();
+                                      });
+        QCOMPARE(answer, result);
+    }
+
+    void taskDialogShowsTextsAsTextAndLeavesOutWhatIsEmpty_data() {
+        QTest::addColumn<bool>("withContent");
+        QTest::addColumn<bool>("withFooter");
+        QTest::newRow("all parts") << true << true;
+        QTest::newRow("no content, no footer") << false << false;
+    }
+    void taskDialogShowsTextsAsTextAndLeavesOutWhatIsEmpty() {
+        QFETCH(bool, withContent);
+        QFETCH(bool, withFooter);
+        TaskDialogRequest request = question();
+        if (!withContent)
+            request.content.clear();
+        if (!withFooter) {
+            request.footer.clear();
+            request.footerIcon = TaskIcon::None;
+        }
+        QtDialogs dialogs;
+        QStringList seen;
+        whileShown([&] { return dialogs.ShowTaskDialog(request); },
+                   [&](QWidget* dialog) {
+                       seen << dialog->windowTitle();
+                       for (const char* name : {"Instruction", "Content", "Footer"}) {
+                           auto* label = dialog->findChild<QLabel*>(name);
+                           if (!label)
+                               continue;
+                           QCOMPARE(label->textFormat(), Qt::PlainText);
+                           seen << label->text();
+                       }
+                       seen << QString::number(!!dialog->findChild<QLabel*>("FooterIcon"));
+                       dialog->close();
+                   });
+        QStringList expected{"Job Changed", "Save Changes?"};
+        if (withContent)
+            expected << "<b>not bold</b> & <i>kept</i>";
+        if (withFooter)
+            expected << "Footer <br> text";
+        expected << QString::number(withFooter);
+        QCOMPARE(seen, expected);
+    }
+
+    void plainMessageShowsMarkupAsText() {
+        QtDialogs dialogs;
+        QString shown;
+        Qt::TextFormat format = Qt::RichText;
+        whileShown(
+            [&] {
+                dialogs.ShowPlainMessage("NAME=<b>VRX</b>\r\nA=1\rB=2");
+                return 0;
+            },
+            [&](QWidget* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                QVERIFY(box);
+                shown = box->text();
+                format = box->textFormat();
+                box->accept();
+            });
+        QCOMPARE(shown, QString("NAME=<b>VRX</b>\nA=1\nB=2"));
+        QCOMPARE(format, Qt::PlainText);
+    }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "DialogsTest.moc"
