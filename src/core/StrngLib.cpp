@@ -63,3 +63,15 @@ std::vector<std::string> SplitLines(std::string_view text) {
         lines.emplace_back(text.substr(start));
     return lines;
 }
+
+std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args) {
+    std::string out;
+    auto arg = args.begin();
+    size_t at = 0;
+    for (size_t mark = pattern.find("%s"); mark != std::string_view::npos && arg != args.end();
+         mark = pattern.find("%s", at)) {
+        out.append(pattern.substr(at, mark - at)).append(*arg++);
+        at = mark + 2;
+    }
+    return out.append(pattern.substr(at));
+}

@@ -3,6 +3,7 @@
 // on bytes and touch only the ASCII letters.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,3 +16,6 @@ bool StartsWithText(std::string_view s, std::string_view prefix);
 std::string Trim(std::string_view s);
 // Splits text at CR LF, CR or LF; a trailing line end adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);
+// The pattern with each "%s" replaced by the next argument, in order; a "%s" without an
+// argument left stays as it is.
+std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args);

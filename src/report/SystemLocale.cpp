@@ -33,3 +33,22 @@ JobNamingEnv SystemNamingEnv() {
     env.CurrentDir = FitsCp1252(current) ? Utf8ToCp1252(current) : std::string(".");
     return env;
 }
+
+namespace {
+// The first character of a format that is neither a letter, a blank nor a quote; formats
+// that write month names between blanks ("d MMM yyyy") give the fallback.
+std::string separatorIn(const QString& format, const char* fallback) {
+    for (const QChar c : format)
+        if (!c.isLetter() && !c.isSpace() && c != '\'')
+            return ToBytes(QString(c));
+    return fallback;
+}
+} // namespace
+
+std::string LocaleDateSeparator() {
+    return separatorIn(QLocale::system().dateFormat(QLocale::ShortFormat), "/");
+}
+
+std::string LocaleTimeSeparator() {
+    return separatorIn(QLocale::system().timeFormat(QLocale::ShortFormat), ":");
+}

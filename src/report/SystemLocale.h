@@ -9,3 +9,6 @@
 std::string LocaleDecimalSeparator();
 // Clock, month names and file check for naming a new job file now.
 JobNamingEnv SystemNamingEnv();
+// The separators of the locale's short date and time formats ("/" and ":" in English).
+std::string LocaleDateSeparator();
+std::string LocaleTimeSeparator();

@@ -24,6 +24,8 @@
 #include "fVRXCalibrate.h"
 #include "fVRXConfig.h"
 #include "fVRXJob.h"
+#include "fVRXSetBattery.h"
+#include "fVRXSetRun.h"
 #include "fVRXTalk.h"
 #include "uVRXCommon.h"
 
@@ -117,6 +119,8 @@ void TfrmVRXLink::buildWindow() {
     connectCommand(actOpen, &TfrmVRXLink::actOpenExecute);
     connectCommand(actParse, &TfrmVRXLink::actParseExecute);
     connectCommand(actSetup, &TfrmVRXLink::actSetupExecute);
+    connectCommand(actRun, &TfrmVRXLink::actRunExecute);
+    connectCommand(actBattery, &TfrmVRXLink::actBatteryExecute);
     connectCommand(actHelp, &TfrmVRXLink::actHelpExecute);
     connectCommand(actCal, &TfrmVRXLink::actCalExecute);
     connectCommand(actTalk, &TfrmVRXLink::actTalkExecute);
@@ -337,16 +341,35 @@ void TfrmVRXLink::actParseExecute() {
     JobLines = ParseRunSummary(m_link->ReplyLines, Config, SystemNamingEnv());
 }
 
+namespace {
+JobRecord parseSummary(const std::vector<std::string>& lines) {
+    return ParseRunSummary(lines, Config, SystemNamingEnv());
+}
+} // namespace
+
 int TfrmVRXLink::GetDeviceModel(std::string& model) {
-    return m_link->GetDeviceModel(model, JobLines, [](const std::vector<std::string>& lines) {
-        return ParseRunSummary(lines, Config, SystemNamingEnv());
-    });
+    return m_link->GetDeviceModel(model, JobLines, parseSummary);
 }
 
 int TfrmVRXLink::GetDeviceVersion(std::string& version) {
-    return m_link->GetDeviceVersion(version, JobLines, [](const std::vector<std::string>& lines) {
-        return ParseRunSummary(lines, Config, SystemNamingEnv());
-    });
+    return m_link->GetDeviceVersion(version, JobLines, parseSummary);
+}
+
+TDeviceOperations TfrmVRXLink::DeviceOperations() {
+    return TDeviceOperations(*m_link, JobLines, parseSummary,
+                             [this](std::string_view key) { return GetTextOrDefault(key); });
+}
+
+void TfrmVRXLink::actRunExecute() {
+    TDeviceOperations device = DeviceOperations();
+    TfrmVRXSetRun setRun(device, siLangDispatcher1, this);
+    setRun.exec();
+}
+
+void TfrmVRXLink::actBatteryExecute() {
+    TDeviceOperations device = DeviceOperations();
+    TfrmSetBattery setBattery(device, siLangDispatcher1, this);
+    setBattery.exec();
 }
 
 TfrmJob* TfrmVRXLink::openJobWindow(bool fromFile) {

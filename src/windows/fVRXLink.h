@@ -5,6 +5,7 @@
 
 #include "CommandHistory.h"
 #include "DeviceLink.h"
+#include "DeviceOperations.h"
 #include "JobRecord.h"
 #include "LangApply.h"
 #include "siLang.h"
@@ -48,6 +49,8 @@ public:
     bool QueryShow() { return m_link->QueryShow(); }
     int GetDeviceModel(std::string& model);
     int GetDeviceVersion(std::string& version);
+    // The operations the device windows are handed.
+    TDeviceOperations DeviceOperations();
     std::vector<std::string>& ReplyLines() { return m_link->ReplyLines; }
 
     // The main window's job record, rebuilt by Download, Open Job and the test job.
@@ -73,6 +76,8 @@ public slots:
     void actOpenExecute();
     void CreateTestJob();
     void actSetupExecute();
+    void actRunExecute();
+    void actBatteryExecute();
     void actHelpExecute();
     void actCalExecute();
     void actTalkExecute();

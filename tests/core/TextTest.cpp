@@ -27,6 +27,19 @@ TEST(StrngLib, CaseTrimAndLines) {
     EXPECT_EQ(SplitLines("\r\n\r\n"), (std::vector<std::string>{"", ""}));
 }
 
+TEST(StrngLib, FormatTextFillsEachPlaceholderInOrder) {
+    EXPECT_EQ(FormatText("A %s device was selected but a %s device was found connected!",
+                         {"VELAREF", "VELA"}),
+              "A VELAREF device was selected but a VELA device was found connected!");
+    EXPECT_EQ(FormatText("from %s to %s.<BR>Are You Sure?", {"Lithium Ion", "Alkaline"}),
+              "from Lithium Ion to Alkaline.<BR>Are You Sure?");
+    EXPECT_EQ(FormatText("%s%s", {"a", "b"}), "ab");
+    EXPECT_EQ(FormatText("only %s", {"one", "extra"}), "only one");
+    EXPECT_EQ(FormatText("%s and %s", {"one"}), "one and %s");
+    EXPECT_EQ(FormatText("no placeholder", {"x"}), "no placeholder");
+    EXPECT_EQ(FormatText("an argument holding %s", {"%s"}), "an argument holding %s");
+}
+
 TEST(Cp1252, TellsWhatItCannotHold) {
     EXPECT_TRUE(FitsCp1252("Datos año … €"));
     EXPECT_FALSE(FitsCp1252("Данные"));

@@ -442,6 +442,60 @@ private slots:
         QVERIFY2(lines.filter(line).size() == 1, qPrintable(lines.join('|')));
     }
 
+    void unitRefusesWhatItCannotTake_data() {
+        QTest::addColumn<QStringList>("simArgs");
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("flow with a point") << QStringList{} << QStringList{"f=16.7"} << "runinfo"
+                                           << "F=16.7" << true;
+        QTest::newRow("flow with a comma refused")
+            << QStringList{} << QStringList{"f=16,7"} << "runinfo"
+            << "F=5.0" << true;
+        QTest::newRow("run length minutes out of range refused")
+            << QStringList{} << QStringList{"durationminutes=60"} << "runinfo"
+            << "DurationMinutes=15" << true;
+        QTest::newRow("start day not a number refused")
+            << QStringList{} << QStringList{"runday=03x"} << "runinfo"
+            << "RunDay=0" << true;
+        QTest::newRow("battery type given at start")
+            << QStringList{"--battery-type", "2"} << QStringList{} << "show"
+            << "BatteryType=2" << true;
+        QTest::newRow("unit without a battery type")
+            << QStringList{"--battery-type", "none"} << QStringList{"batterytype=1"} << "show"
+            << "BatteryType" << false;
+    }
+    void unitRefusesWhatItCannotTake() {
+        QFETCH(QStringList, simArgs);
+        QFETCH(QStringList, commands);
+        QFETCH(QString, query);
+        QFETCH(QString, line);
+        QFETCH(bool, present);
+        SimulatedPort unit(simArgs << "--fast");
+        auto link = makeLink();
+        for (const QString& command : commands) {
+            QVERIFY(link->SendDeviceCommand(command.toStdString(), 250, false));
+            QCOMPARE(link->ReplyLines.size(), size_t(1));
+        }
+        QVERIFY(query == "show" ? link->QueryShow() : link->QueryDevice("runinfo", false));
+        QStringList lines = toStrings(query == "show" ? link->ShowValues : link->ReplyLines);
+        lines.replaceInStrings(" ", "");
+        QVERIFY2(lines.filter(line).size() == (present ? 1 : 0), qPrintable(lines.join('|')));
+    }
+
+    void faultSetsInAfterTheGivenCommands() {
+        SimulatedPort unit({"--fast", "--fault", "silent", "--fault-after", "2"});
+        auto link = makeLink();
+        for (const char* command : {"delayhours=1", "delayminutes=2"}) {
+            QVERIFY(link->SendDeviceCommand(command, 250, false));
+            QCOMPARE(link->ReplyLines.size(), size_t(1));
+        }
+        QVERIFY(link->SendDeviceCommand("run", 250, false));
+        QVERIFY(link->ReplyLines.empty());
+        QVERIFY(!link->QueryShow());
+    }
+
     void modelQueryFailures_data() {
         QTest::addColumn<QStringList>("simArgs");
         QTest::addColumn<QByteArray>("reply");

@@ -103,6 +103,35 @@ std::optional<std::string> calibrationValue(const std::string& kind, const std::
     return number(value) ? std::optional<std::string>(value) : std::nullopt;
 }
 
+// The battery type a unit leaves the factory with: lead acid in a KX250, lithium ion else.
+std::string batteryTypeOf(const UnitOptions& options) {
+    if (options.batteryType)
+        return *options.batteryType;
+    return options.model == "KX250" ? "1" : "0";
+}
+
+// The unit takes whole numbers within each run set-up value's range, and the flow only with a
+// decimal point ("16.7"); anything else it refuses and keeps what it had. Other names pass.
+bool validRunSetupValue(const std::string& key, const std::string& value) {
+    static const std::map<std::string, std::pair<int, int>> ranges = {
+        {"delayhours", {0, 9999}}, {"delayminutes", {0, 59}},   {"runyear", {2000, 2099}},
+        {"runmonth", {1, 12}},     {"runday", {1, 31}},         {"runhour", {0, 23}},
+        {"runminute", {0, 59}},    {"durationhours", {0, 999}}, {"durationminutes", {0, 59}}};
+    if (key == "f") {
+        const size_t point = value.find('.');
+        const auto digits = [](std::string_view part) {
+            return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+        };
+        return point != std::string::npos && digits(std::string_view(value).substr(0, point)) &&
+               digits(std::string_view(value).substr(point + 1));
+    }
+    const auto range = ranges.find(key);
+    if (range == ranges.end())
+        return true;
+    const auto n = number(value);
+    return n && *n >= range->second.first && *n <= range->second.second;
+}
+
 std::string clockText(std::time_t t) {
     std::tm parts{};
     ::localtime_r(&t, &parts);
@@ -134,9 +163,11 @@ SimulatedUnit::SimulatedUnit(UnitOptions options) : m_options(std::move(options)
                   {"BPcal", "1.000"},      {"SPcal", "1.000"},
                   {"iGain", "1.0"},        {"ChargerThreshold", "600"},
                   {"SN", "00099"},         {"Contrast", "40"},
-                  {"PumpRuntime", "3778"}, {"BatteryType", m_options.model == "KX250" ? "1" : "0"},
+                  {"PumpRuntime", "3778"}, {"BatteryType", batteryTypeOf(m_options)},
                   {"MinBatt", "560"},      {"Batt100", "720"},
                   {"ChgTime", "04:00"},    {"Mode", modeOf(m_options.model)}};
+    if (!m_options.hasBatteryType)
+        std::erase_if(m_defaults, [](const Variable& v) { return v.name == "BatteryType"; });
     m_calibration = m_defaults;
     m_runSetup = {{"DelayHours", "0"}, {"DelayMinutes", "0"},  {"RunYear", "0"},
                   {"RunMonth", "0"},   {"RunDay", "0"},        {"RunHour", "0"},
@@ -148,9 +179,16 @@ std::time_t SimulatedUnit::Now() const {
     return std::time(nullptr) + m_clockOffset;
 }
 
+Fault SimulatedUnit::ActiveFault() const {
+    return m_commandsSeen > m_options.faultAfter ? m_options.fault : Fault::None;
+}
+
 std::string SimulatedUnit::Answer(std::string_view command) {
     const std::string text = trimmed(command);
-    if (m_options.fault == Fault::Silent || text.empty())
+    if (text.empty())
+        return {};
+    ++m_commandsSeen;
+    if (ActiveFault() == Fault::Silent)
         return {};
     const std::string word = lower(text);
     if (word == "summary" || word == "show" || word == "runinfo") {
@@ -165,6 +203,8 @@ std::string SimulatedUnit::Answer(std::string_view command) {
     if (word == "save")
         return "Calibration saved" + kLineEnd;
     if (word == "restore" || word == "reset") {
+        if (!m_options.hasBatteryType)
+            std::erase_if(m_defaults, [](const Variable& v) { return v.name == "BatteryType"; });
         m_calibration = m_defaults;
         return "Calibration restored" + kLineEnd;
     }
@@ -195,6 +235,8 @@ std::string SimulatedUnit::assign(const std::string& name, const std::string& va
         if (!n || *n < 0 || *n > 3)
             return "Invalid value";
     }
+    if (!validRunSetupValue(key, value))
+        return "Invalid value";
     for (Variable& variable : m_calibration)
         if (lower(variable.name) == key) {
             const auto kept = calibrationValue(variable.value, value);
@@ -236,7 +278,7 @@ std::string SimulatedUnit::setClockField(const std::string& field, int value) {
 }
 
 std::string SimulatedUnit::listing(std::vector<std::string> lines) const {
-    if (m_options.fault == Fault::Garbage) {
+    if (ActiveFault() == Fault::Garbage) {
         // Line noise: NUL and 0xFF bytes before the reply and inside lines that carry no value.
         lines.insert(lines.begin(), std::string("\xFF\x00noise", 7));
         for (std::string& line : lines)
@@ -244,11 +286,11 @@ std::string SimulatedUnit::listing(std::vector<std::string> lines) const {
                 line = std::string("\x00\xFF", 2);
     }
     std::string reply;
-    if (m_options.fault == Fault::EarlyEnd)
+    if (ActiveFault() == Fault::EarlyEnd)
         reply += kEndLine + kLineEnd;
     for (const std::string& line : lines)
         reply += line + kLineEnd;
-    if (m_options.fault != Fault::NoEnd)
+    if (ActiveFault() != Fault::NoEnd)
         reply += kEndLine + kLineEnd;
     return reply;
 }
@@ -274,9 +316,9 @@ std::vector<std::string> SimulatedUnit::summaryLines() const {
                                       "Flow Avg  4.29",
                                       "Start 09 21 jan  14:24:18",
                                       "Stop  09 21 jan  14:24:34 Code:002"};
-    if (m_options.fault == Fault::NoVersion)
+    if (ActiveFault() == Fault::NoVersion)
         lines.erase(lines.begin() + 3);
-    if (m_options.fault == Fault::LongLine)
+    if (ActiveFault() == Fault::LongLine)
         lines.insert(lines.begin() + 3, longLine());
     return lines;
 }

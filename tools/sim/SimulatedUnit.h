@@ -32,6 +32,12 @@ struct UnitOptions {
     std::string model = "VELA"; // VELA, VELAXT, VELAREF, KX250 or TARAFLOW
     std::string version = "1.2.01";
     Fault fault = Fault::None;
+    int faultAfter = 0; // commands answered as a sound unit does before the fault sets in
+    // The BatteryType value the unit starts with, as its "show" listing prints it (the
+    // factory's when unset); hasBatteryType false: the unit has no such variable (no line in
+    // the listing, "batterytype=" refused).
+    std::optional<std::string> batteryType;
+    bool hasBatteryType = true;
     std::optional<std::string> scriptedReply; // sent as it stands to every query
 };
 
@@ -44,6 +50,10 @@ public:
 
     // The unit's clock, in the host's local time.
     std::time_t Now() const;
+
+    // The fault of the command answered last: none until the unit has answered faultAfter
+    // commands.
+    Fault ActiveFault() const;
 
 private:
     struct Variable {
@@ -66,4 +76,5 @@ private:
     std::time_t m_clockOffset = 0; // seconds the unit's clock is ahead of the host's
     bool m_pumpRunning = false;
     bool m_runArmed = false;
+    int m_commandsSeen = 0;
 };

@@ -143,11 +143,22 @@ std::optional<QString> parseCommandLine(const QCoreApplication& app, Settings& s
         "Version line), no-end (listings without their end line), garbage (NUL and 0xFF bytes "
         "before the listing and in its blank lines), early-end (a line holding 0x01 before "
         "the \"?\" line), long-line (a 1,200-character line in the summary), hang-up (drops "
-        "the line halfway through its first reply and exits), slow (waits --delay before "
+        "the line halfway through a reply and exits), slow (waits --delay before "
         "each answer), unplug (after its first answer the adapter is pulled out: the "
         "terminal and the --link to it disappear; after --delay a new terminal appears at "
         "the link and its path is printed). Default none.",
         "mode", "none");
+    const QCommandLineOption faultAfter("fault-after",
+                                        "Answer the first <n> commands as a sound unit does "
+                                        "and misbehave from the next one on (empty frames do "
+                                        "not count). Default 0.",
+                                        "n", "0");
+    const QCommandLineOption batteryType(
+        "battery-type",
+        "The BatteryType value the unit starts with, as its \"show\" listing prints it, or "
+        "\"none\" for a unit without the variable (no line in the listing, \"batterytype=\" "
+        "refused). Default 1 for a KX250, 0 otherwise.",
+        "text");
     const QCommandLineOption delay("delay",
                                    "How long a slow unit waits before answering, or an "
                                    "unplugged one stays away, in milliseconds. Default 2000.",
@@ -160,7 +171,8 @@ std::optional<QString> parseCommandLine(const QCoreApplication& app, Settings& s
                                         "Write every byte received from the "
                                         "program to <file>, as received.",
                                         "file");
-    parser.addOptions({link, model, version, fast, fault, delay, reply, transcript});
+    parser.addOptions(
+        {link, model, version, fast, fault, faultAfter, batteryType, delay, reply, transcript});
     parser.process(app);
 
     settings.unit.model = parser.value(model).toUpper().toStdString();
@@ -169,6 +181,15 @@ std::optional<QString> parseCommandLine(const QCoreApplication& app, Settings& s
     if (!chosenFault)
         return "unknown fault mode " + parser.value(fault);
     settings.unit.fault = *chosenFault;
+    bool isCount = false;
+    settings.unit.faultAfter = parser.value(faultAfter).toInt(&isCount);
+    if (!isCount || settings.unit.faultAfter < 0)
+        return "--fault-after wants a number of commands";
+    if (parser.isSet(batteryType)) {
+        const QString value = parser.value(batteryType);
+        settings.unit.hasBatteryType = value.compare("none", Qt::CaseInsensitive) != 0;
+        settings.unit.batteryType = value.toStdString();
+    }
     bool isNumber = false;
     settings.faultDelay = milliseconds(parser.value(delay).toUInt(&isNumber));
     if (!isNumber)
@@ -222,9 +243,9 @@ int main(int argc, char** argv) {
             const std::string answer = unit.Answer(command);
             if (answer.empty())
                 return true;
-            if (settings.unit.fault == Fault::Slow)
+            if (unit.ActiveFault() == Fault::Slow)
                 pause(settings.faultDelay);
-            if (settings.unit.fault == Fault::HangUp) {
+            if (unit.ActiveFault() == Fault::HangUp) {
                 line.Send(std::string_view(answer).substr(0, answer.size() / 2), paced, stopping);
                 // The line dies a moment after the last byte, once the program has it: a
                 // hang-up discards what the other end has not read yet.
