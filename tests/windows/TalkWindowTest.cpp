@@ -178,12 +178,13 @@ private slots:
         t.typeAndEnter("FlowCal=12.5");
         QCOMPARE(t.window->edtCmd->text(), QString("FlowCal=12.5"));
         QTRY_COMPARE(sim.Received(), frame("flowcal=12.5"));
-        QTRY_COMPARE(t.replies(), QStringList{"FlowCal=12.5"});
+        // The unit answers with the value as it keeps it, in its own number of decimals.
+        QTRY_COMPARE(t.replies(), QStringList{"FlowCal=12.500"});
         QTest::keyClick(t.window->edtCmd, Qt::Key_Return);
         QCOMPARE(t.window->edtCmd->text(), QString("FlowCal=12.5"));
         QTRY_COMPARE(sim.Received(), frame("flowcal=12.5") + frame("flowcal=12.5"));
         // The list was emptied before the second command: one answer, not two.
-        QTRY_COMPARE(t.replies(), QStringList{"FlowCal=12.5"});
+        QTRY_COMPARE(t.replies(), QStringList{"FlowCal=12.500"});
     }
 
     void onlyTheLettersAToZAreLowerCased() {
