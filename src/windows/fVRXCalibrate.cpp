@@ -179,7 +179,7 @@ std::string folderOf(const std::string& path) {
 } // namespace
 
 TfrmCalibrate::TfrmCalibrate(TDeviceLink& link, QWidget* parent)
-    : QDialog(parent), m_link(link), m_rows(LocaleDecimalSeparator()) {
+    : TDeviceDialog(parent), m_link(link), m_rows(LocaleDecimalSeparator()) {
     setObjectName("frmCalibrate");
     buildWindow();
     FormCreate();
@@ -581,20 +581,6 @@ void TfrmCalibrate::actLoadExecute() {
     }
     m_rows.LoadParamSet(bytes);
     showRows();
-}
-
-void TfrmCalibrate::reject() {
-    if (!Busy())
-        QDialog::reject();
-}
-
-void TfrmCalibrate::closeEvent(QCloseEvent* event) {
-    // The exchange running needs the window; it ends within seconds.
-    if (Busy()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 void TfrmCalibrate::keyPressEvent(QKeyEvent* event) {

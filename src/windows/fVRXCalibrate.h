@@ -9,9 +9,9 @@
 #pragma once
 
 #include "CalibrationRows.h"
+#include "DeviceDialog.h"
 
 #include <QColor>
-#include <QDialog>
 
 #include <optional>
 #include <string>
@@ -29,7 +29,7 @@ struct TCellColors {
     QColor text;
 };
 
-class TfrmCalibrate : public QDialog {
+class TfrmCalibrate : public TDeviceDialog {
     Q_OBJECT
 public:
     explicit TfrmCalibrate(TDeviceLink& link, QWidget* parent = nullptr);
@@ -43,7 +43,7 @@ public:
     const TCalibrationRows& Rows() const { return m_rows; }
     // An exchange with the unit is running (one of this window's commands, or any exchange
     // of the link): no command starts another, and the grid cannot be edited meanwhile.
-    bool Busy() const;
+    bool Busy() const override;
 
     // Where the save and open dialogs start (UTF-8 paths).
     std::string SaveDir;
@@ -78,11 +78,7 @@ public:
     void actSaveCalExecute();
     void actResetCalExecute();
 
-public slots:
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -102,6 +98,5 @@ private:
 
     TDeviceLink& m_link;
     TCalibrationRows m_rows;
-    bool m_busy = false;
     bool m_showing = false;
 };

@@ -52,7 +52,7 @@ QStringList englishItems(const TsiLang& table, const char* key) {
 
 TfrmSetBattery::TfrmSetBattery(TDeviceOperations& device, TsiLangDispatcher& dispatcher,
                                QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_device(device),
+    : TDeviceDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_device(device),
       siLangLinked1(this, MakeBatteryTable(), dispatcher) {
     setObjectName("frmSetBattery");
     buildWindow();
@@ -207,16 +207,3 @@ void TfrmSetBattery::btnCloseClick() {
     close();
 }
 
-// Leaving while the unit is being talked to would cut the change or its check short.
-void TfrmSetBattery::closeEvent(QCloseEvent* event) {
-    if (m_busy) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TfrmSetBattery::reject() {
-    if (!m_busy)
-        QDialog::reject();
-}

@@ -6,7 +6,7 @@
 
 #include "LangApply.h"
 
-#include <QDialog>
+#include "DeviceDialog.h"
 
 #include <optional>
 
@@ -15,7 +15,7 @@ class QPushButton;
 class TDeviceOperations;
 class TRadioGroup;
 
-class TfrmSetBattery : public QDialog {
+class TfrmSetBattery : public TDeviceDialog {
     Q_OBJECT
 public:
     TfrmSetBattery(TDeviceOperations& device, TsiLangDispatcher& dispatcher,
@@ -23,7 +23,6 @@ public:
     ~TfrmSetBattery() override;
 
     // Set is talking to the unit.
-    bool Busy() const { return m_busy; }
 
     void btnSetClick();
 
@@ -35,8 +34,6 @@ public:
     QPushButton* btnClose;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void buildWindow();
@@ -52,5 +49,4 @@ private:
 
     TDeviceOperations& m_device;
     TWindowLang siLangLinked1;
-    bool m_busy = false;
 };

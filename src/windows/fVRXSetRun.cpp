@@ -95,7 +95,7 @@ QString startFormat() {
 
 TfrmVRXSetRun::TfrmVRXSetRun(TDeviceOperations& device, TsiLangDispatcher& dispatcher,
                              QWidget* parent, Clock clock)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_device(device),
+    : TDeviceDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_device(device),
       m_clock(clock ? std::move(clock) : Clock(&QDateTime::currentDateTime)),
       siLang1(this, MakeRunSetupTable(), dispatcher) {
     setObjectName("frmVRXSetRun");
@@ -366,20 +366,6 @@ void TfrmVRXSetRun::btnSyncClick() {
 
 void TfrmVRXSetRun::btnCloseClick() {
     close();
-}
-
-// Leaving while the unit is being talked to would cut a Set or a Sync short.
-void TfrmVRXSetRun::closeEvent(QCloseEvent* event) {
-    if (m_busy) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void TfrmVRXSetRun::reject() {
-    if (!m_busy)
-        QDialog::reject();
 }
 
 bool TfrmVRXSetRun::FormKeyDown(QKeyEvent* event) {

@@ -4,11 +4,11 @@
 // main window; it reaches the unit only through the device operations it is handed.
 #pragma once
 
+#include "DeviceDialog.h"
 #include "LangApply.h"
 #include "RunSetup.h"
 
 #include <QDateTime>
-#include <QDialog>
 #include <QTimer>
 
 #include <functional>
@@ -23,7 +23,7 @@ class TDeviceOperations;
 class TKeyPreview;
 class TRadioGroup;
 
-class TfrmVRXSetRun : public QDialog {
+class TfrmVRXSetRun : public TDeviceDialog {
     Q_OBJECT
 public:
     // The computer's clock; tests hand in one of their own.
@@ -36,7 +36,6 @@ public:
     // The values of the last Set that got past the model check.
     const TRunSettings& KeptValues() const { return m_kept; }
     // Set or Sync is talking to the unit.
-    bool Busy() const { return m_busy; }
 
     void btnSetClick();
     void btnSyncClick();
@@ -61,8 +60,6 @@ public:
     QTimer Timer1;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void buildWindow();
@@ -79,5 +76,4 @@ private:
     TWindowLang siLang1;
     TKeyPreview* m_keyPreview = nullptr;
     TRunSettings m_kept;
-    bool m_busy = false;
 };

@@ -2,6 +2,7 @@
 // real pseudo-terminal (asserted on the simulator's transcript), parameter set files, the
 // busy state, and the main window's Calibrate command that opens it.
 #include "DeviceLink.h"
+#include "SafeFile.h"
 #include "SimulatedPort.h"
 #include "SystemLocale.h"
 #include "TestFiles.h"
@@ -697,7 +698,8 @@ private slots:
         const auto boxes = ofKind(rig.env.dialogs, ShownDialog::Kind::Task);
         QCOMPARE(boxes.size(), size_t(1));
         QCOMPARE(QString::fromStdString(boxes[0].task.instruction),
-                 "Unable to open " + rig.calData("missing.VPS") + ": No such file or directory");
+                 "Unable to open " + rig.calData("missing.VPS") + ": " +
+                     QString::fromStdString(SystemErrorText(ENOENT)));
     }
 
     void aFailedSaveKeepsTheOldFileAndSaysWhy() {

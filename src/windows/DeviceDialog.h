@@ -1,0 +1,18 @@
+// A modal window that talks to the unit. While it is busy with the unit it refuses to close
+// (close box, Esc): leaving would cut an exchange, or the check after it, short.
+#pragma once
+
+#include <QDialog>
+
+class TDeviceDialog : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    virtual bool Busy() const { return m_busy; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+    bool m_busy = false;
+};
