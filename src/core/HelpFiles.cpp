@@ -26,7 +26,9 @@ std::optional<UserGuidePages> FindUserGuide(const std::string& executableDir) {
 std::string WithDefaultHelpEntries(const std::string& settingsBytes,
                                    const UserGuidePages& pages) {
     IniFile ini(settingsBytes);
-    if (ini.Read("Help", "ENGLISH") || ini.Read("Help", "SPANISH"))
+    // An entry left empty names nothing, so it is no help file of the lab's own.
+    if (!ini.ReadString("Help", "ENGLISH", "").empty() ||
+        !ini.ReadString("Help", "SPANISH", "").empty())
         return settingsBytes;
     const auto english = StoredPath(pages.english);
     const auto spanish = StoredPath(pages.spanish);

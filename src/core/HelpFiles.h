@@ -18,8 +18,8 @@ inline constexpr const char* kUserGuideFromExecutable = "../share/doc/vrxlink/gu
 // exist.
 std::optional<UserGuidePages> FindUserGuide(const std::string& executableDir);
 
-// The settings text with [Help] ENGLISH= and SPANISH= naming the pages, when it holds
-// neither key (a lab's own help file always wins); else the text unchanged. A page whose
+// The settings text with [Help] ENGLISH= and SPANISH= naming the pages, when neither key
+// holds a value (a lab's own help file always wins); else the text unchanged. A page whose
 // path Windows-1252 cannot hold leaves the text unchanged too.
 std::string WithDefaultHelpEntries(const std::string& settingsBytes,
                                    const UserGuidePages& pages);
