@@ -62,7 +62,7 @@ private slots:
         main.show();
         QTest::keyClick(&main, Qt::Key_H, Qt::ControlModifier);
 
-        QCOMPARE(env.dialogs.plainMessages(), std::vector<std::string>{});
+        QVERIFY(env.dialogs.plainMessages().empty());
         QCOMPARE(openedDocument(env.dialogs), expected);
         if (ownHelp.isEmpty()) {
             QFile page(expected);
