@@ -116,12 +116,13 @@ TEST_F(UserGuideFolder, FirstStartWritesTheEntriesOnceAndKeepsALabsOwn) {
     EXPECT_EQ(ReadWholeFile(settings()), own);
 }
 
-TEST_F(UserGuideFolder, NothingIsWrittenWithoutTheGuideOrIntoAnUnreadableFile) {
+TEST_F(UserGuideFolder, NothingIsWrittenWithoutTheGuide) {
     fs::remove_all(m_root / "share");
     AddDefaultHelpEntries(settings(), bin());
     EXPECT_FALSE(FileExists(settings()));
+}
 
-    SetUp();
+TEST_F(UserGuideFolder, AnUnreadableSettingsFileIsLeftAlone) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
     std::ofstream(settings()) << "[Settings]\r\nPORT=3\r\n";
