@@ -16,15 +16,13 @@ std::optional<UserGuidePages> FindUserGuide(const std::string& executableDir) {
         fs::weakly_canonical(fs::path(executableDir) / kUserGuideFromExecutable, ec);
     if (ec)
         return std::nullopt;
-    UserGuidePages pages{(folder / "en/index.html").string(),
-                         (folder / "es/index.html").string()};
+    UserGuidePages pages{(folder / "en/index.html").string(), (folder / "es/index.html").string()};
     if (!IsReadableFile(pages.english) || !IsReadableFile(pages.spanish))
         return std::nullopt;
     return pages;
 }
 
-std::string WithDefaultHelpEntries(const std::string& settingsBytes,
-                                   const UserGuidePages& pages) {
+std::string WithDefaultHelpEntries(const std::string& settingsBytes, const UserGuidePages& pages) {
     IniFile ini(settingsBytes);
     // An entry left empty names nothing, so it is no help file of the lab's own.
     if (!ini.ReadString("Help", "ENGLISH", "").empty() ||

@@ -21,8 +21,7 @@ std::optional<UserGuidePages> FindUserGuide(const std::string& executableDir);
 // The settings text with [Help] ENGLISH= and SPANISH= naming the pages, when neither key
 // holds a value (a lab's own help file always wins); else the text unchanged. A page whose
 // path Windows-1252 cannot hold leaves the text unchanged too.
-std::string WithDefaultHelpEntries(const std::string& settingsBytes,
-                                   const UserGuidePages& pages);
+std::string WithDefaultHelpEntries(const std::string& settingsBytes, const UserGuidePages& pages);
 
 // Writes those entries into the settings file at `settingsPath` (created when missing).
 // Nothing happens when the guide is not installed, when the file already names help files,

@@ -44,20 +44,22 @@ TEST_P(HelpEntries, NameTheGuideOnlyWhenNoHelpFileIsNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, HelpEntries,
-    testing::Values(
-        HelpEntriesCase{"NoFile", "", true},
-        HelpEntriesCase{"DemoFolder", "[Settings]\r\nPORT=1\r\n[Ports]\r\nCOM1=/tmp/unit\r\n",
-                        true},
-        HelpEntriesCase{"EmptyEntries", "[Settings]\r\nLANGUAGE=1\r\n[Help]\r\nENGLISH=\r\n"
-                                        "SPANISH=  \r\n",
-                        true},
-        HelpEntriesCase{"LabEnglishFile", "[Help]\r\nENGLISH=/lab/help.pdf\r\n", false},
-        HelpEntriesCase{"LabSpanishAddress",
-                        "[Settings]\r\nLANGUAGE=1\r\n[help]\r\nspanish=https://lab.example/ayuda\r\n",
-                        false},
-        HelpEntriesCase{"LabBothFiles", "[Help]\r\nENGLISH=C:\\help\\en.chm\r\nSPANISH=C:\\help\\"
-                                        "es.chm\r\n",
-                        false}),
+    testing::Values(HelpEntriesCase{"NoFile", "", true},
+                    HelpEntriesCase{"DemoFolder",
+                                    "[Settings]\r\nPORT=1\r\n[Ports]\r\nCOM1=/tmp/unit\r\n", true},
+                    HelpEntriesCase{"EmptyEntries",
+                                    "[Settings]\r\nLANGUAGE=1\r\n[Help]\r\nENGLISH=\r\n"
+                                    "SPANISH=  \r\n",
+                                    true},
+                    HelpEntriesCase{"LabEnglishFile", "[Help]\r\nENGLISH=/lab/help.pdf\r\n", false},
+                    HelpEntriesCase{"LabSpanishAddress",
+                                    "[Settings]\r\nLANGUAGE=1\r\n[help]\r\n"
+                                    "spanish=https://lab.example/ayuda\r\n",
+                                    false},
+                    HelpEntriesCase{"LabBothFiles",
+                                    "[Help]\r\nENGLISH=C:\\help\\en.chm\r\nSPANISH=C:\\help\\"
+                                    "es.chm\r\n",
+                                    false}),
     [](const testing::TestParamInfo<HelpEntriesCase>& info) { return info.param.name; });
 
 TEST(HelpEntriesPath, GuideInAFolderWindows1252CannotHoldIsNotWritten) {

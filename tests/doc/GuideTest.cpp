@@ -95,9 +95,10 @@ TEST(UserGuide, BothLanguagesHaveEveryChapterAndTheSamePictures) {
     const std::string english = readPage(page("en"));
     const std::string spanish = readPage(page("es"));
     EXPECT_EQ(chapters(english), chapters(spanish));
-    const std::vector<std::string> required = {
-        "purpose", "install", "connect",  "simulator", "download", "weighing", "jobs",
-        "runsetup", "battery", "calibration", "terminal", "setup", "cli", "errors", "files"};
+    const std::vector<std::string> required = {"purpose",  "install",     "connect",  "simulator",
+                                               "download", "weighing",    "jobs",     "runsetup",
+                                               "battery",  "calibration", "terminal", "setup",
+                                               "cli",      "errors",      "files"};
     const auto present = chapters(english);
     for (const std::string& chapter : required)
         EXPECT_NE(std::find(present.begin(), present.end(), chapter), present.end()) << chapter;
