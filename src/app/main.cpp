@@ -1,6 +1,7 @@
 // Starts VRX Link: finds the program folder and enters it, installs the dialogs, and shows
 // the main window centred on the screen.
 #include "CmdLineRtns.h"
+#include "HelpFiles.h"
 #include "MessageBoxes.h"
 #include "ProgramFolder.h"
 #include "QtDialogs.h"
@@ -46,13 +47,17 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     InstallDialogs(&dialogs);
 
-    ExeDir = ResolveProgramFolder({env("VRXLINK_HOME"),
-                                   QCoreApplication::applicationDirPath().toStdString(),
-                                   env("XDG_DATA_HOME"), env("HOME")});
+    const std::string executableDir = QCoreApplication::applicationDirPath().toStdString();
+    ExeDir = ResolveProgramFolder(
+        {env("VRXLINK_HOME"), executableDir, env("XDG_DATA_HOME"), env("HOME")});
     if (!EnterProgramFolder(ExeDir)) {
         ShowExceptionBox("Unable to use the program folder " + ExeDir);
         return 1;
     }
+
+    // The guide installed with the program becomes the help file of a settings file that
+    // names none, as an installer would have written it.
+    AddDefaultHelpEntries(SettingsFilePath(), executableDir);
 
     TfrmVRXLink window;
     const QRect screen = window.screen()->availableGeometry();

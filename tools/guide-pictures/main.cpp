@@ -1,0 +1,182 @@
+// Takes a picture of every window of VRX Link for the user guide. It starts the program as
+// main() does, from the program folder in $VRXLINK_HOME (whose settings name the port of a
+// simulated unit and the language), runs each command of the main window and saves each
+// window it opens as a PNG file. scripts/guide-pictures runs it once per language. The job
+// window's picture comes from a second unit, on the port given as the second argument, that
+// answers with a day-long run.
+#include "MessageBoxes.h"
+#include "ProgramFolder.h"
+#include "QtDialogs.h"
+#include "fVRXJob.h"
+#include "fVRXLink.h"
+#include "uVRXCommon.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+
+namespace {
+QString g_outputFolder;
+int g_failures = 0;
+
+// Lets the window finish its work (replies from the unit, layouts, repaints).
+void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void save(QWidget* window, const QString& name) {
+    const QString path = QDir(g_outputFolder).filePath(name + ".png");
+    if (window->grab().save(path)) {
+        std::cout << path.toStdString() << "\n";
+    } else {
+        std::cerr << "cannot save " << path.toStdString() << "\n";
+        ++g_failures;
+    }
+}
+
+void clickChild(QWidget* window, const char* name) {
+    if (auto* button = window->findChild<QAbstractButton*>(name))
+        button->click();
+    else
+        std::cerr << "no button " << name << " in " << window->objectName().toStdString() << "\n";
+}
+
+// Runs `open`, which shows a modal window and returns once it is closed; while it is open,
+// waits for it to settle, runs `prepare` on it, saves its picture and closes it.
+void captureModal(const QString& name, const std::function<void()>& open,
+                  const std::function<void(QWidget*)>& prepare = {}, int settleMs = 800) {
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    bool captured = false;
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window || window == before)
+            return;
+        poll.stop();
+        settle(settleMs);
+        if (prepare)
+            prepare(window);
+        save(window, name);
+        captured = true;
+        window->close();
+    });
+    poll.start();
+    open();
+    poll.stop();
+    if (!captured) {
+        std::cerr << "no window opened for " << name.toStdString() << "\n";
+        ++g_failures;
+    }
+}
+
+TfrmJob* newestJobWindow(const QList<TfrmJob*>& known) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* job = qobject_cast<TfrmJob*>(widget); job && !known.contains(job))
+            return job;
+    return nullptr;
+}
+
+QList<TfrmJob*> jobWindows() {
+    QList<TfrmJob*> jobs;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* job = qobject_cast<TfrmJob*>(widget))
+            jobs << job;
+    return jobs;
+}
+
+void takePictures(TfrmVRXLink& main, int downloadPort) {
+    settle(800);
+    save(&main, "main-window");
+
+    captureModal("setup", [&] { main.actSetup->trigger(); });
+    captureModal("set-run", [&] { main.actRun->trigger(); });
+    captureModal("set-battery", [&] { main.actBattery->trigger(); });
+    captureModal("calibrate", [&] { main.actCal->trigger(); });
+    captureModal(
+        "terminal", [&] { main.actTalk->trigger(); },
+        [](QWidget* talk) {
+            clickChild(talk, "tbSummary");
+            settle(2500);
+            captureModal("command-list", [&] { clickChild(talk, "XiButton1"); });
+        });
+    captureModal("about", [&] { main.AdvOfficeStatusBar1Click(); });
+
+    // A downloaded run with the filter's weights typed in.
+    const int port = Config.Port;
+    const QList<TfrmJob*> before = jobWindows();
+    Config.Port = downloadPort;
+    main.actDownload->trigger();
+    Config.Port = port;
+    if (TfrmJob* job = newestJobWindow(before)) {
+        settle(500);
+        job->findChild<QLineEdit*>("edtFilterID")->setText("F-0412");
+        job->findChild<QLineEdit*>("edtFinalWt")->setText("1.250");
+        job->findChild<QLineEdit*>("edtInitialWt")->setText("1.000");
+        settle(300);
+        save(job, "job");
+        job->hide();
+        job->deleteLater();
+    } else {
+        std::cerr << "Download opened no job window\n";
+        ++g_failures;
+    }
+
+    // The box a Download without a configured port shows.
+    Config.Port = 0;
+    captureModal("error-no-port", [&] { main.actDownload->trigger(); });
+    Config.Port = port;
+}
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("VRX Link");
+    QApplication::setApplicationDisplayName("VRX Link");
+    const QStringList args = QApplication::arguments();
+    bool portGiven = false;
+    const int downloadPort = args.value(2).toInt(&portGiven);
+    if (args.size() != 3 || !portGiven || env("VRXLINK_HOME").empty()) {
+        std::cerr << "usage: VRXLINK_HOME=FOLDER vrxlink-guide-pictures OUTPUT_FOLDER "
+                     "DOWNLOAD_PORT\n";
+        return 2;
+    }
+    g_outputFolder = args[1];
+    QDir().mkpath(g_outputFolder);
+
+    QtDialogs dialogs;
+    InstallDialogs(&dialogs);
+    ExeDir = ResolveProgramFolder({env("VRXLINK_HOME"), "", "", env("HOME")});
+    if (!EnterProgramFolder(ExeDir)) {
+        std::cerr << "cannot enter " << ExeDir << "\n";
+        return 1;
+    }
+
+    TfrmVRXLink main;
+    const QRect screen = main.screen()->availableGeometry();
+    main.move(screen.center() - main.rect().center());
+    main.show();
+    QTimer::singleShot(0, [&] {
+        takePictures(main, downloadPort);
+        QApplication::quit();
+    });
+    app.exec();
+    return g_failures == 0 ? 0 : 1;
+}
