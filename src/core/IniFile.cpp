@@ -51,6 +51,17 @@ std::string_view valueOf(std::string_view line) {
 bool isBlankLine(std::string_view line) {
     return trimBlanks(line).empty();
 }
+
+// Reading takes off the blanks around a value and one pair of quotes around it; a value that
+// would lose either ('"Main"', ' indented') is written inside quotes, which reading takes off.
+std::string storedValue(std::string_view value) {
+    const bool losesBlanks = trimBlanks(value).size() != value.size();
+    const bool losesQuotes = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                             value.back() == value.front();
+    if (losesBlanks || losesQuotes)
+        return "\"" + std::string(value) + "\"";
+    return std::string(value);
+}
 } // namespace
 
 int32_t ParseIniInteger(std::string_view text, int32_t defaultValue) {
@@ -161,7 +172,7 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
     for (const std::string_view part : {section, key, value})
         if (part.find_first_of("\r\n") != std::string_view::npos)
             throw TVrxError("A setting cannot hold a line break: " + std::string(key));
-    std::string line = std::string(key) + "=" + std::string(value);
+    std::string line = std::string(key) + "=" + storedValue(value);
     const auto range = findSection(section);
     if (!range) {
         insertLine(m_lines.size(), "[" + std::string(section) + "]");

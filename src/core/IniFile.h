@@ -23,7 +23,8 @@ public:
     // "0x" followed by hex digits is hexadecimal; any other text but a whole number gives 0.
     int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) const;
 
-    // Replaces the key's line where it stands, or appends the key (and its section).
+    // Replaces the key's line where it stands, or appends the key (and its section). A value
+    // that reading would change (blanks or quotes around it) is written inside quotes.
     // Throws TVrxError when the section, key or value holds CR or LF.
     void Write(std::string_view section, std::string_view key, std::string_view value);
 

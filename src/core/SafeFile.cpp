@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,10 @@
 #include <sstream>
 
 std::string SystemErrorText(int err) {
-    return std::strerror(err);
+    // In English whatever the desktop's language: the text goes into the program's own
+    // messages, which hold Windows-1252 bytes, where a translated UTF-8 text would be garbled.
+    static const locale_t english = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return english ? strerror_l(err, english) : std::strerror(err);
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {

@@ -21,5 +21,5 @@ bool FileExists(const std::string& path);
 // A plain file (or a link to one) this process may read.
 bool IsReadableFile(const std::string& path);
 
-// The system's text for an errno value.
+// The system's text for an errno value, in English (plain ASCII) whatever the locale.
 std::string SystemErrorText(int err);

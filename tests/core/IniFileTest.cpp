@@ -56,6 +56,21 @@ TEST(IniFile, AppendsWithTheFilesOwnLineEnd) {
     EXPECT_EQ(empty.ToBytes(), "[A]\r\nK=1\r\n");
 }
 
+// Reading takes off blanks and one pair of quotes around a value: a value holding them must
+// still read back as it was written.
+TEST(IniFile, WrittenValuesReadBackAsTheyWere) {
+    for (const char* value : {"'''", "\"Main\"", " indented", "trailing\t", "'a'", "\"", "'",
+                              "a\"b'", "\"x'", "plain", ""}) {
+        IniFile ini("[S]\r\nK=old\r\n");
+        ini.Write("S", "K", value);
+        EXPECT_EQ(ini.ReadString("S", "K", "dflt"), value) << ini.ToBytes();
+        EXPECT_EQ(IniFile(ini.ToBytes()).ReadString("S", "K", "dflt"), value);
+    }
+    IniFile plain("");
+    plain.Write("S", "K", "a b");
+    EXPECT_EQ(plain.ToBytes(), "[S]\r\nK=a b\r\n");
+}
+
 struct IntegerCase {
     const char* text;
     int32_t expected;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+
 #include <filesystem>
 
 namespace {
@@ -194,4 +198,18 @@ TEST_F(Settings, FlowToleranceReadFromItsKeyWithFiveAsDefault) {
     SaveSettings();
     EXPECT_NE(ReadWholeFile(SettingsFilePath()).value().find("FLOWTOLERANCE=7.5"),
               std::string::npos);
+}
+
+// A German desktop translates the system's texts into UTF-8; the program's messages hold
+// Windows-1252 bytes, so the reason they quote stays English.
+TEST(SystemErrorText, StaysEnglishUnderATranslatedLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale is installed";
+    const std::string text = SystemErrorText(ENOENT);
+    const std::string translated = std::strerror(ENOENT);
+    std::setlocale(LC_ALL, before.c_str());
+    if (translated == "No such file or directory")
+        GTEST_SKIP() << "the system's texts are not translated here";
+    EXPECT_EQ(text, "No such file or directory");
 }

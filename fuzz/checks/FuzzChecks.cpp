@@ -1,0 +1,392 @@
+#include "FuzzChecks.h"
+
+#include "CmdLineRtns.h"
+#include "Concentration.h"
+#include "IniFile.h"
+#include "JobFile.h"
+#include "LineCapture.h"
+#include "ParamSet.h"
+#include "RunSummaryParser.h"
+#include "StrngLib.h"
+#include "VrxError.h"
+#include "uVRXCommon.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace {
+void require(bool holds, const std::string& what) {
+    if (!holds)
+        throw PropertyFailure(what);
+}
+
+// Runs the change, which must refuse with TVrxError.
+template <typename Change>
+void requireRefused(Change change, const std::string& what) {
+    try {
+        change();
+    } catch (const TVrxError&) {
+        return;
+    }
+    throw PropertyFailure(what + " was not refused");
+}
+
+// The input cut at every NUL byte: the fields of targets that take several texts.
+std::vector<std::string> nulFields(std::string_view bytes) {
+    std::vector<std::string> fields;
+    for (size_t start = 0;;) {
+        const size_t nul = bytes.find('\0', start);
+        fields.emplace_back(bytes.substr(start, nul - start));
+        if (nul == std::string_view::npos)
+            return fields;
+        start = nul + 1;
+    }
+}
+
+// ---- run summary ---------------------------------------------------------------------------
+
+// The keys the summary table makes: fixed names, and the temperatures and pressures named by
+// the (at most three-letter) name stuck to their value.
+bool isSummaryKey(const std::string& key) {
+    static const std::set<std::string> fixed = {
+        "NAME",     "MODEL",   "VERSION",   "SN",       "M3S",       "M3A",
+        "ET",       "QSET",    "DOWNLOADED", "PUMPTIME", "FLOWAVG",  "STARTDATE",
+        "STARTTIME", "STOPDATE", "STOPTIME", "CODE"};
+    if (fixed.contains(key))
+        return true;
+    for (const std::string tag : {"TEMP", "BP"})
+        if (key.starts_with(tag) && key.size() <= tag.size() + 3)
+            return true;
+    return false;
+}
+
+// First line: the settings' name pattern; second: the prefix; the rest: the unit's reply.
+void checkParser(std::string_view bytes) {
+    std::vector<std::string> lines = SplitLines(bytes);
+    TConfigRecord config;
+    config.Suffix = "9999";
+    if (!lines.empty()) {
+        config.Base = lines.front().substr(0, 64);
+        lines.erase(lines.begin());
+    }
+    if (!lines.empty()) {
+        config.Prefix = lines.front().substr(0, 64);
+        lines.erase(lines.begin());
+    }
+    JobNamingEnv env;
+    env.Now = {2009, 1 + int(bytes.size() % 12), 21, int(bytes.size() % 24), 15, 54};
+    // Only the first name of each series is taken, so the search for a free name steps on.
+    env.FileExists = [](const std::string& path) { return path.ends_with("1.VLA"); };
+    env.CurrentDir = "/data";
+    const JobRecord record = ParseRunSummary(lines, config, env);
+
+    static const std::array<const char*, 11> trailing = {
+        "JOBFILE", "JOBDIR", "JOBCODE", "SITENAME", "STATIONCODE", "OPERATORS",
+        "USER1",   "USER2",  "FILTERID", "FINALWT", "INITIALWT"};
+    require(record.Count() >= trailing.size(), "the record lacks its trailing lines");
+    const size_t summaryLines = record.Count() - trailing.size();
+    for (size_t i = 0; i < trailing.size(); ++i)
+        require(record.KeyAt(summaryLines + i) == trailing[i],
+                "trailing line " + std::to_string(i) + " is not " + trailing[i]);
+    for (size_t i = 0; i < summaryLines; ++i)
+        require(isSummaryKey(record.KeyAt(i)),
+                "line " + std::to_string(i) + " has a key the table does not make: " +
+                    record.Line(i));
+    // Every reply line gives at most three record lines (TEMP and BP give three).
+    require(summaryLines <= 3 * lines.size(), "more record lines than the reply can give");
+}
+
+// ---- job files -----------------------------------------------------------------------------
+
+bool namesPlace(std::string_view line) {
+    return LineHasKey(line, "JOBFILE") || LineHasKey(line, "JOBDIR");
+}
+
+// Any bytes as a job file; and the input's lines (cut at LF, CRs removed) given to a record
+// that is written and read back.
+void checkJobFile(std::string_view bytes) {
+    const JobRecord record = JobRecordFromFileBytes(bytes);
+    for (const std::string& line : record.Lines()) {
+        require(line.find_first_of("\r\n") == std::string::npos, "a read line holds CR or LF");
+        require(!namesPlace(line), "a read line says where the file is: " + line);
+    }
+    const std::string written = JobFileBytes(record);
+    require(JobRecordFromFileBytes(written).Lines() == record.Lines(),
+            "reading what was written changes the record");
+    for (size_t i = 0; i < record.Count() && i < 64; ++i) {
+        const bool keyed = record.Line(i).find('=') != std::string::npos;
+        const int found = record.FindJobKey(record.KeyAt(i));
+        require(!keyed || (found >= 0 && found <= static_cast<int>(i)),
+                "a line's own key is not found there or earlier");
+    }
+    (void)ComputeConcentrations(record, 1.25, 1.0, ",", MissingM3S::ShowNA);
+    (void)ParseStoredNumber(record.GetJobValue("FINALWT"), ",");
+
+    // The lines given, in order, come back; only those saying where the file is are left out
+    // (the file read adds its own).
+    JobRecord given;
+    std::vector<std::string> expected;
+    for (size_t start = 0; start <= bytes.size();) {
+        const size_t lineFeed = std::min(bytes.find('\n', start), bytes.size());
+        std::string line(bytes.substr(start, lineFeed - start));
+        std::erase(line, '\r');
+        start = lineFeed + 1;
+        given.Append(line);
+        if (!namesPlace(line))
+            expected.push_back(line);
+    }
+    require(JobRecordFromFileBytes(JobFileBytes(given)).Lines() == expected,
+            "a job file read back does not hold the lines it was given");
+}
+
+// ---- record text ---------------------------------------------------------------------------
+
+int firstLineOf(const JobRecord& record, std::string_view key) {
+    if (key.find('=') != std::string_view::npos)
+        return -1;
+    for (size_t i = 0; i < record.Count(); ++i)
+        if (record.Line(i).find('=') != std::string::npos && SameText(record.KeyAt(i), key))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// A record text round-trips; edits by the keys it holds keep every lookup equal to a plain
+// scan; values and lines with a line break are refused and change nothing.
+void checkRecordText(std::string_view bytes) {
+    JobRecord record;
+    record.SetJobRecordText(bytes);
+    require(record.Lines() == SplitLines(bytes), "the record's lines are not the text's lines");
+    const std::string text = record.JobRecordText();
+    JobRecord again;
+    again.SetJobRecordText(text);
+    require(again.JobRecordText() == text, "the record text does not round-trip");
+    for (size_t i = 0; i < record.Count() && i < 64; ++i) {
+        const std::string key = record.KeyAt(i);
+        const std::string before = record.JobRecordText();
+        const std::string broken = std::string(bytes.substr(0, i % 5)) + (i % 2 ? "\r" : "\n");
+        requireRefused([&] { record.SetJobValue(key, broken); }, "a value with a line break");
+        requireRefused([&] { record.SetJobValue(broken + key, "x"); }, "a key with a line break");
+        requireRefused([&] { record.Append(key + "=" + broken); }, "a line with a line break");
+        require(record.JobRecordText() == before, "a refused change changed the record");
+
+        record.SetJobValue(key, i % 3 ? "" : "x");
+        record.Append(UpperCase(key) + "=y");
+        require(record.FindJobKey(key) == firstLineOf(record, key) &&
+                    record.FindJobKey(LowerCase(key)) == firstLineOf(record, LowerCase(key)),
+                "a lookup disagrees with a plain scan for " + key);
+    }
+}
+
+// ---- settings file -------------------------------------------------------------------------
+
+
+// Any bytes as the settings file: kept byte for byte, its settings written back read the
+// same, new settings (taken from the input's lines) written read back as written, and a
+// setting holding a line break refused without a change.
+void checkSettings(std::string_view bytes) {
+    const std::string file(bytes);
+    IniFile ini(file);
+    require(ini.ToBytes() == file, "the settings file is not kept byte for byte");
+    const TConfigRecord read = ReadSettingsFrom(file);
+    require(ReadSettingsFrom(WriteSettingsInto(file, read)) == read,
+            "the settings written back do not read the same");
+
+    TConfigRecord changed = read;
+    std::string* texts[] = {&changed.Prefix,    &changed.Base,     &changed.Suffix,
+                            &changed.JobCode,   &changed.SiteName, &changed.StationCode,
+                            &changed.Operators, &changed.User1,    &changed.User2,
+                            &changed.JobDir};
+    const std::vector<std::string> lines = SplitLines(bytes);
+    for (size_t i = 0; i < std::size(texts) && i < lines.size(); ++i)
+        *texts[i] = lines[lines.size() - 1 - i].substr(0, IniFile::kMaxValueLength);
+    uint32_t mix = 2166136261u;
+    for (char c : bytes)
+        mix = (mix ^ static_cast<unsigned char>(c)) * 16777619u;
+    changed.Language = static_cast<int32_t>(mix);
+    changed.Port = static_cast<int32_t>(mix >> 7) - (1 << 24);
+    changed.Theme = -static_cast<int32_t>(mix % 5);
+    const TConfigRecord back = ReadSettingsFrom(WriteSettingsInto(file, changed));
+    require(back == changed, "new settings written do not read back as written");
+
+    const std::string before = ini.ToBytes();
+    requireRefused([&] { ini.Write("Defaults", "SITENAME", "a\r\nb"); }, "a value with CR LF");
+    requireRefused([&] { ini.Write("Defaults", lines.empty() ? "\n" : lines[0] + "\r", "x"); },
+                   "a key with a line break");
+    requireRefused([&] { ini.Write("Job\nFile", "PREFIX", "x"); }, "a section with LF");
+    require(ini.ToBytes() == before, "a refused write changed the settings file");
+    TConfigRecord broken = read;
+    broken.User2 = std::string(bytes.substr(0, 3)) + "\r";
+    requireRefused([&] { (void)WriteSettingsInto(file, broken); }, "a setting with CR");
+}
+
+// ---- parameter set files -------------------------------------------------------------------
+
+// Lines split at CR LF, a lone CR or a lone LF; a last line without an end counts.
+std::vector<std::string> plainLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            line += bytes[i];
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// Any bytes as a parameter set file: its lines are the plain split's, each name and value
+// come back from a file written of them, and lookups agree with a plain scan.
+void checkParamSet(std::string_view bytes) {
+    const std::vector<std::string> lines = ParamSetLines(bytes);
+    require(lines == plainLines(bytes), "the file's lines are not the plain split's");
+    std::vector<TNameValue> entries;
+    for (const std::string& line : lines) {
+        const TNameValue entry = SplitNameValue(line);
+        const bool named = line.find('=') != std::string::npos;
+        require(named ? entry.Name + "=" + entry.Value == line
+                      : entry.Name.empty() && entry.Value.empty(),
+                "splitting a line loses part of it: " + line);
+        entries.push_back(entry);
+    }
+    const std::vector<std::string> written = ParamSetLines(FormatParamSet(entries));
+    require(written.size() == entries.size(), "a written file holds more or fewer lines");
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const TNameValue back = SplitNameValue(written[i]);
+        require(back.Name == Trim(entries[i].Name) && back.Value == Trim(entries[i].Value),
+                "a written entry reads back otherwise: " + written[i]);
+    }
+    for (size_t i = 0; i < entries.size() && i < 64; ++i) {
+        const std::string& name = entries[i].Name;
+        std::string plain;
+        for (const std::string& line : lines)
+            if (const size_t eq = line.find('='); eq != std::string::npos &&
+                                                  SameText(line.substr(0, eq), name)) {
+                plain = line.substr(eq + 1);
+                break;
+            }
+        require(FirstValueOf(lines, name) == plain, "a lookup disagrees with a plain scan");
+        require(MatchKey(MatchKey(name)) == MatchKey(name), "matching a matched name changes it");
+    }
+    if (!lines.empty() && lines[0].find('\0') == std::string::npos) {
+        const std::string path = WithParamSetExtension(lines[0]);
+        require(path.size() >= 4 && SameText(path.substr(path.size() - 4), ".VPS"),
+                "a chosen name does not end in .VPS: " + path);
+    }
+}
+
+// ---- line capture --------------------------------------------------------------------------
+
+// The messages in a byte stream, found the plain way: a message starts with any byte and ends
+// at the first CR LF after that byte; it keeps the CR, loses the LF and keeps at most its last
+// kMaxMessageLength characters. An unfinished message at the end is not delivered.
+std::vector<std::string> plainMessages(std::string_view stream) {
+    std::vector<std::string> messages;
+    size_t start = 0;
+    while (start < stream.size()) {
+        const size_t cr = stream.find("\r\n", start + 1);
+        if (cr == std::string_view::npos)
+            break;
+        std::string_view message = stream.substr(start, cr + 1 - start);
+        if (message.size() > LineCapture::kMaxMessageLength)
+            message.remove_prefix(message.size() - LineCapture::kMaxMessageLength);
+        messages.emplace_back(message);
+        start = cr + 2;
+    }
+    return messages;
+}
+
+std::vector<std::string> capturedInChunks(std::string_view stream, uint32_t seed, size_t most) {
+    LineCapture capture;
+    capture.Active = true;
+    std::vector<std::string> messages;
+    capture.OnMessage = [&](const std::string& message) { messages.push_back(message); };
+    for (size_t at = 0; at < stream.size();) {
+        seed = seed * 1103515245u + 12345u;
+        const size_t chunk = std::min<size_t>(1 + (seed >> 16) % most, stream.size() - at);
+        capture.Feed(stream.substr(at, chunk));
+        at += chunk;
+    }
+    return messages;
+}
+
+// First byte: how the stream is cut into chunks; the rest: the bytes from the port. Whatever
+// the chunks, the messages are the plain split's; bytes fed while inactive change nothing.
+void checkLineCapture(std::string_view bytes) {
+    if (bytes.empty())
+        return;
+    const uint32_t seed = static_cast<unsigned char>(bytes[0]);
+    const std::string_view stream = bytes.substr(1);
+    const std::vector<std::string> expected = plainMessages(stream);
+    require(capturedInChunks(stream, seed, stream.size() + 1) == expected,
+            "the capture fed in one piece differs from the plain split");
+    require(capturedInChunks(stream, seed, 1) == expected,
+            "the capture fed byte by byte differs from the plain split");
+    require(capturedInChunks(stream, seed, 1 + seed % 16) == expected,
+            "the capture fed in chunks differs from the plain split");
+
+    LineCapture capture;
+    std::vector<std::string> messages;
+    capture.OnMessage = [&](const std::string& message) { messages.push_back(message); };
+    capture.Feed(stream.substr(0, stream.size() / 2)); // inactive: ignored
+    capture.Active = true;
+    capture.Feed(stream.substr(stream.size() / 2));
+    require(messages == plainMessages(stream.substr(stream.size() / 2)),
+            "bytes fed while inactive were taken");
+}
+
+// ---- command-line switches -----------------------------------------------------------------
+
+bool plainIsSwitch(std::string_view name, const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        const std::string_view text = std::string_view(arg).substr(0, 255);
+        if (text.empty() || (text[0] != '-' && text[0] != '/'))
+            continue;
+        const std::string_view switchPart = text.substr(1, text.find('=') - 1);
+        if (StartsWithText(switchPart, name))
+            return true;
+    }
+    return false;
+}
+
+// Fields cut at NUL: the switch asked for, then the arguments. The answer is the plain
+// reading's; the switch given as "/name" or "-name" in any letter case is found.
+void checkCmdLine(std::string_view bytes) {
+    std::vector<std::string> args = nulFields(bytes);
+    const std::string name = args.front();
+    args.erase(args.begin());
+    const bool found = IsCmdLineSwitch(name, args);
+    require(found == plainIsSwitch(name, args), "the answer differs from the plain reading");
+    SetCmdLineArgs(args);
+    require(IsCmdLineSwitch(name) == found, "the program's arguments answer otherwise");
+    if (name.size() < 255 && name.find('=') == std::string::npos) {
+        args.push_back((name.size() % 2 ? "/" : "-") + LowerCase(name) + "=1");
+        require(IsCmdLineSwitch(UpperCase(name), args), "a switch given is not found");
+    }
+    SetCmdLineArgs({});
+}
+} // namespace
+
+const std::vector<FuzzCheck>& FuzzChecks() {
+    static const std::vector<FuzzCheck> checks = {
+        {"parser", checkParser},       {"jobfile", checkJobFile},
+        {"recordtext", checkRecordText}, {"settings", checkSettings},
+        {"paramset", checkParamSet},   {"linecapture", checkLineCapture},
+        {"cmdline", checkCmdLine}};
+    return checks;
+}
+
+const FuzzCheck* FindFuzzCheck(std::string_view name) {
+    for (const FuzzCheck& check : FuzzChecks())
+        if (name == check.Name)
+            return &check;
+    return nullptr;
+}
