@@ -156,6 +156,10 @@ std::string TDeviceLink::ListComPorts() const {
     return ListPortNames(settingsFile(), SerialDeviceExists);
 }
 
+TPortDescription TDeviceLink::DescribeComPort(int port) const {
+    return DescribePort(port, settingsFile());
+}
+
 void TDeviceLink::WriteToPort(const std::string& bytes) {
     if (CommPort->isOpen() && !refusedWhileWaiting("WriteToPort"))
         CommPort->write(bytes.data(), qint64(bytes.size()));

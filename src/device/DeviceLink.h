@@ -5,6 +5,7 @@
 // window: it is given the settings it reads and the text lookup for its message boxes.
 #pragma once
 
+#include "PortDescription.h"
 #include "JobRecord.h"
 #include "LineCapture.h"
 #include "uVRXCommon.h"
@@ -58,6 +59,7 @@ public:
     int OpenPortNumber() const { return m_portNumber; }
     // "COMn" lines of the ports present, in number order.
     std::string ListComPorts() const;
+    TPortDescription DescribeComPort(int port) const;
     bool QueryDevice(const std::string& command, bool quiet);
     bool SendDeviceCommand(const std::string& command, int timeoutMs, bool waitFull);
     void WaitMs(int milliseconds);

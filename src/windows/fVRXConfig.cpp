@@ -125,9 +125,11 @@ QPixmap jobFilePicture() {
 }
 } // namespace
 
-TfrmVRXConfig::TfrmVRXConfig(TfrmVRXLink& mainWindow, std::function<std::string()> listComPorts)
+TfrmVRXConfig::TfrmVRXConfig(TfrmVRXLink& mainWindow, std::function<std::string()> listComPorts,
+                             std::function<TPortDescription(int port)> describePort)
     : QDialog(&mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_mainWindow(mainWindow),
-      siLangLinked1(this, MakeSetupTable(), mainWindow.siLangDispatcher1) {
+      siLangLinked1(this, MakeSetupTable(), mainWindow.siLangDispatcher1),
+      m_describePort(std::move(describePort)) {
     setObjectName("frmVRXConfig");
     siLangLinked1.Table().CopyDialogCaptionsFrom(mainWindow.LanguageTable());
     buildWindow();
@@ -167,6 +169,7 @@ void TfrmVRXConfig::buildWindow() {
     for (QComboBox* list : {cbJobFileBase, cbJobFileSuffix, cbPort})
         connect(list, &QComboBox::currentIndexChanged, this,
                 &TfrmVRXConfig::edtJobFilePrefixChange);
+    connect(cbPort, &QComboBox::currentIndexChanged, this, &TfrmVRXConfig::cbPortChange);
     connect(cbLang, &QComboBox::activated, this, &TfrmVRXConfig::cbLangChange);
     connect(cbTheme, &QComboBox::activated, this, &TfrmVRXConfig::cbThemeChange);
     connect(btnBrowse, &QPushButton::clicked, this, &TfrmVRXConfig::btnBrowseClick);
@@ -269,7 +272,17 @@ void TfrmVRXConfig::buildSystemSettingsPanel() {
     dirRow->addWidget(edtDir, 1);
     dirRow->addWidget(btnBrowse);
     grid->addLayout(dirRow, 1, 1);
-    addRow(2, "Label7", "Com Port:", cbPort);
+    grid->addWidget(makeLabel("Label7", "Com Port:", panel), 2, 0,
+                    Qt::AlignRight | Qt::AlignVCenter);
+    // Beside the list, what the chosen port is: its device, adapter and serial number.
+    lblPortInfo = new QLabel(panel);
+    lblPortInfo->setObjectName("lblPortInfo");
+    lblPortInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* portRow = new QHBoxLayout;
+    portRow->setSpacing(8);
+    portRow->addWidget(cbPort);
+    portRow->addWidget(lblPortInfo, 1);
+    grid->addLayout(portRow, 2, 1);
     addRow(3, "Label8", "Theme:", cbTheme);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
@@ -378,6 +391,20 @@ void TfrmVRXConfig::setPanelCaptions() {
 // A language chosen here re-labels the panel captions too, like every other caption.
 void TfrmVRXConfig::siLangLinked1ChangeLanguage() {
     setPanelCaptions();
+    cbPortChange();
+}
+
+// The device is asked afresh at each choice, so an adapter plugged in or a group joined
+// meanwhile shows at once.
+void TfrmVRXConfig::cbPortChange() {
+    const int port = cbPort->currentIndex() < 0 ? 0 : PortNumberOf(selectedText(cbPort));
+    if (!m_describePort || port <= 0) {
+        lblPortInfo->clear();
+        return;
+    }
+    lblPortInfo->setText(FromUtf8(
+        PortDescriptionLine(m_describePort(port), text("rsPortMissing"),
+                            text("rsPortSerial"), text("rsPortGroup"))));
 }
 
 void TfrmVRXConfig::edtJobFilePrefixChange() {

@@ -310,7 +310,9 @@ void TfrmVRXLink::AdvOfficeStatusBar1Click() {
 }
 
 void TfrmVRXLink::actSetupExecute() {
-    TfrmVRXConfig setup(*this, [this] { return ListComPorts(); });
+    TfrmVRXConfig setup(
+        *this, [this] { return ListComPorts(); },
+        [this](int port) { return m_link->DescribeComPort(port); });
     setup.exec();
     AdvOfficeStatusBar1->SetPanelText(0, QString("COM %1").arg(Config.Port));
     ApplyTheme();
