@@ -312,16 +312,29 @@ private slots:
         QVERIFY(m_dialogs.shown.empty());
     }
 
-    void closingThePortPausesTheReal300Milliseconds() {
+    // The settle pause is a rule of the link: closing returns at once, and the next exchange
+    // opens the port no sooner than 300 ms after the last close, processing events meanwhile.
+    void twoExchangesInARowAreTheReal300MillisecondsApart() {
         SimulatedPort unit({"--fast"});
         TDeviceLink link(Config, text);
         QVERIFY(link.StartCom(5, false));
-        WaitProbe probe;
+        WaitProbe closing;
         link.StopCom();
-        QVERIFY(probe.Elapsed() >= 300);
-        QVERIFY(probe.Elapsed() < 300 + kSlackMs);
-        QVERIFY(probe.Ticks() > 0);
         QVERIFY(!link.IsOpen());
+        QVERIFY2(closing.Elapsed() < 300, "closing does not wait for the pause");
+        WaitProbe reopening;
+        QVERIFY(link.StartCom(5, false));
+        QVERIFY(reopening.Elapsed() >= 300);
+        QVERIFY(reopening.Elapsed() < 300 + kSlackMs);
+        QVERIFY(reopening.Ticks() > 0);
+        link.StopCom();
+
+        // An exchange long after the last close opens the port at once.
+        QTest::qWait(350);
+        WaitProbe late;
+        QVERIFY(link.StartCom(5, false));
+        QVERIFY(late.Elapsed() < 300);
+        QCOMPARE(late.Ticks(), 0);
     }
 
     // Something run by an event during a wait (a key, a click, a timer) cannot start a second
