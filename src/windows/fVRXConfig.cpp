@@ -1,5 +1,6 @@
 #include "fVRXConfig.h"
 
+#include "AccessibleNames.h"
 #include "CaptionPanel.h"
 #include "DataFolderPath.h"
 #include "DialogSeam.h"
@@ -193,9 +194,18 @@ void TfrmVRXConfig::buildJobFileNamePanel() {
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(2);
     grid->addWidget(picture, 0, 0, 2, 1, Qt::AlignCenter);
-    grid->addWidget(makeLabel("Label2", "Name", panel), 0, 1);
-    grid->addWidget(makeLabel("Label5", "Date", panel), 0, 2);
-    grid->addWidget(makeLabel("Label3", "Sequence", panel), 0, 3);
+    const struct {
+        const char* name;
+        const char* caption;
+        QWidget* field;
+    } heads[] = {{"Label2", "Name", edtJobFilePrefix},
+                 {"Label5", "Date", cbJobFileBase},
+                 {"Label3", "Sequence", cbJobFileSuffix}};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* head = makeLabel(heads[i].name, heads[i].caption, panel);
+        AnnounceWithCaption(head, heads[i].field);
+        grid->addWidget(head, 0, i + 1);
+    }
     grid->addWidget(edtJobFilePrefix, 1, 1);
     grid->addWidget(cbJobFileBase, 1, 2);
     grid->addWidget(cbJobFileSuffix, 1, 3);
@@ -228,7 +238,9 @@ void TfrmVRXConfig::buildDefaultValuesPanel() {
         *rows[i].control = makeField(rows[i].field, kDefaultTextLength, panel);
         const int row = i % 3;
         const int column = (i / 3) * 2;
-        grid->addWidget(makeLabel(rows[i].label, rows[i].caption, panel), row, column,
+        QLabel* caption = makeLabel(rows[i].label, rows[i].caption, panel);
+        AnnounceWithCaption(caption, *rows[i].control);
+        grid->addWidget(caption, row, column,
                         Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(*rows[i].control, row, column + 1);
     }
@@ -261,23 +273,28 @@ void TfrmVRXConfig::buildSystemSettingsPanel() {
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
     const auto addRow = [&](int row, const char* name, const char* caption, QWidget* control) {
-        grid->addWidget(makeLabel(name, caption, panel), row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* label = makeLabel(name, caption, panel);
+        AnnounceWithCaption(label, control);
+        grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
     };
     addRow(0, "Label1", "Language:", cbLang);
-    grid->addWidget(makeLabel("Label6", "Data File Directory:", panel), 1, 0,
-                    Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* dirCaption = makeLabel("Label6", "Data File Directory:", panel);
+    AnnounceWithCaption(dirCaption, edtDir);
+    grid->addWidget(dirCaption, 1, 0, Qt::AlignRight | Qt::AlignVCenter);
     auto* dirRow = new QHBoxLayout;
     dirRow->setSpacing(4);
     dirRow->addWidget(edtDir, 1);
     dirRow->addWidget(btnBrowse);
     grid->addLayout(dirRow, 1, 1);
-    grid->addWidget(makeLabel("Label7", "Com Port:", panel), 2, 0,
-                    Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* portCaption = makeLabel("Label7", "Com Port:", panel);
+    AnnounceWithCaption(portCaption, cbPort);
+    grid->addWidget(portCaption, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
     // Beside the list, what the chosen port is: its device, adapter and serial number.
     lblPortInfo = new QLabel(panel);
     lblPortInfo->setObjectName("lblPortInfo");
     lblPortInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    AnnounceCellWithCaptions(lblPortInfo, {portCaption});
     auto* portRow = new QHBoxLayout;
     portRow->setSpacing(8);
     portRow->addWidget(cbPort);
