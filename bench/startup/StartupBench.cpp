@@ -3,6 +3,7 @@
 // process of this program that shows one or the other window and ends once it is exposed,
 // the two kinds taking turns. Prints per run and the medians, and their ratios.
 // Usage: bench_startup [number of runs of each, default 7]
+#include "ProgramFolder.h"
 #include "QtDialogs.h"
 #include "fVRXLink.h"
 #include "uVRXCommon.h"
@@ -35,6 +36,10 @@ int showOne(int argc, char** argv, bool mainWindow) {
     QtDialogs dialogs;
     if (mainWindow) {
         InstallDialogs(&dialogs);
+        // As the program starts: in its program folder, which the parent made for the run.
+        ExeDir = ResolveProgramFolder({std::getenv("VRXLINK_HOME"), "", "", ""});
+        if (!EnterProgramFolder(ExeDir))
+            return 1;
         window = std::make_unique<TfrmVRXLink>();
     } else {
         window = std::make_unique<QWidget>();
