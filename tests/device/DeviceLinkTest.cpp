@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSerialPort>
 #include <QSignalSpy>
@@ -688,6 +689,23 @@ private slots:
         QVERIFY(link->IsOpen());
         link->StopCom();
         QVERIFY(!QFile::exists(unit.Link()));
+        QVERIFY(m_dialogs.shown.empty());
+    }
+
+    // A port mapped to a stable name (as those under /dev/serial/by-id/) follows the adapter
+    // when it comes back on another device node, as after moving it to another USB socket.
+    void aMappedPortFollowsTheAdapterToItsNewDevice() {
+        SimulatedPort unit({"--fast", "--fault", "unplug", "--delay", "300"});
+        auto link = makeLink();
+        const QString before = QFileInfo(unit.Link()).canonicalFilePath();
+        QVERIFY(link->GetSummary());
+        QTRY_VERIFY(!QFile::exists(unit.Link()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(unit.Link()), 5000);
+        const QString after = QFileInfo(unit.Link()).canonicalFilePath();
+        QVERIFY(after != before);
+        QVERIFY(link->GetSummary());
+        QCOMPARE(link->DescribeComPort(Config.Port).device, after.toStdString());
+        QCOMPARE(unit.Received(), QByteArray("\x01summary\r\x01summary\r"));
         QVERIFY(m_dialogs.shown.empty());
     }
 
