@@ -693,16 +693,16 @@ private slots:
     }
 
     // A port mapped to a stable name (as those under /dev/serial/by-id/) follows the adapter
-    // when it comes back on another device node, as after moving it to another USB socket.
+    // when it comes back on a new device node, as after moving it to another USB socket: the
+    // name is resolved at each opening. (The system may give the new terminal the old one's
+    // number, so the test does not ask for a different node.)
     void aMappedPortFollowsTheAdapterToItsNewDevice() {
         SimulatedPort unit({"--fast", "--fault", "unplug", "--delay", "300"});
         auto link = makeLink();
-        const QString before = QFileInfo(unit.Link()).canonicalFilePath();
         QVERIFY(link->GetSummary());
         QTRY_VERIFY(!QFile::exists(unit.Link()));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(unit.Link()), 5000);
         const QString after = QFileInfo(unit.Link()).canonicalFilePath();
-        QVERIFY(after != before);
         QVERIFY(link->GetSummary());
         QCOMPARE(link->DescribeComPort(Config.Port).device, after.toStdString());
         QCOMPARE(unit.Received(), QByteArray("\x01summary\r\x01summary\r"));
