@@ -290,19 +290,18 @@ void TfrmVRXConfig::buildSystemSettingsPanel() {
     QLabel* portCaption = makeLabel("Label7", "Com Port:", panel);
     AnnounceWithCaption(portCaption, cbPort);
     grid->addWidget(portCaption, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
-    // Beside the list, what the chosen port is: its device, adapter and serial number.
+    // Under the list, what the chosen port is: its device, adapter and serial number. A line
+    // of its own, wrapped, since a stable device name alone is longer than the list is wide.
     lblPortInfo = new QLabel(panel);
+    lblPortInfo->setWordWrap(true);
     lblPortInfo->setObjectName("lblPortInfo");
     lblPortInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     AnnounceCellWithCaptions(lblPortInfo, {portCaption});
-    auto* portRow = new QHBoxLayout;
-    portRow->setSpacing(8);
-    portRow->addWidget(cbPort);
-    portRow->addWidget(lblPortInfo, 1);
-    grid->addLayout(portRow, 2, 1);
-    addRow(3, "Label8", "Theme:", cbTheme);
+    grid->addWidget(cbPort, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(lblPortInfo, 3, 1);
+    addRow(4, "Label8", "Theme:", cbTheme);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(4, 1);
+    grid->setRowStretch(5, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
@@ -311,7 +310,7 @@ void TfrmVRXConfig::buildSystemSettingsPanel() {
     buttons->addWidget(AdvSmoothButton2);
     buttons->addWidget(AdvSmoothButton3);
     buttons->addStretch();
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->addLayout(buttons, 6, 0, 1, 2);
 }
 
 void TfrmVRXConfig::FormCreate(const std::function<std::string()>& listComPorts) {
@@ -422,6 +421,7 @@ void TfrmVRXConfig::cbPortChange() {
     lblPortInfo->setText(FromUtf8(
         PortDescriptionLine(m_describePort(port), text("rsPortMissing"),
                             text("rsPortSerial"), text("rsPortGroup"))));
+    lblPortInfo->setToolTip(lblPortInfo->text());
 }
 
 void TfrmVRXConfig::edtJobFilePrefixChange() {

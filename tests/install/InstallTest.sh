@@ -56,6 +56,7 @@ env -i PATH="$PATH" HOME="$home" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 \
 status=$?
 [ "$status" -eq 124 ] || { cat "$work/run.log"; fail "vrxlink ended by itself (status $status)"; }
 [ -d "$home/.local/share/vrxlink" ] || fail "no program folder in the user's data folder"
+[ -d "$home/.local/share/vrxlink/JOBS" ] || fail "no data folder made in the program folder"
 extra=$(ls "$prefix/bin" | grep -v -x -e vrxlink -e vrxlink-cli -e vrxlink-sim)
 [ -z "$extra" ] || fail "files written beside the executable: $extra"
 grep -i -e "error" -e "cannot" -e "unable" "$work/run.log" && fail "messages at start"
