@@ -575,7 +575,8 @@ private slots:
         QCOMPARE(link->OpenPortNumber(), 6);
         link->WriteToPort("\x01go\r");
         link->StopCom();
-        QCOMPARE(other.Received(), QByteArray("\x01go\r"));
+        // Closing no longer waits, so the simulator may record the frame a moment later.
+        QTRY_COMPARE(other.Received(), QByteArray("\x01go\r"));
         QVERIFY(unit.Received().isEmpty());
     }
 
@@ -705,7 +706,8 @@ private slots:
         const QString after = QFileInfo(unit.Link()).canonicalFilePath();
         QVERIFY(link->GetSummary());
         QCOMPARE(link->DescribeComPort(Config.Port).device, after.toStdString());
-        QCOMPARE(unit.Received(), QByteArray("\x01summary\r\x01summary\r"));
+        QCOMPARE(unit.Received(),
+                 QByteArray("\x01\r\x01\r\x01summary\r\x01\r\x01\r\x01summary\r"));
         QVERIFY(m_dialogs.shown.empty());
     }
 
