@@ -235,11 +235,14 @@ private slots:
         SimulatedPort unit(QStringList{"--fast"} + simArgs);
         auto link = makeLink();
         WaitProbe probe;
+        // An event already queued is handled during the wait, however short the reply.
+        bool handledWhileWaiting = false;
+        QTimer::singleShot(0, [&] { handledWhileWaiting = link->ExchangeRunning(); });
         QCOMPARE(link->QueryDevice("summary", false), result);
         QCOMPARE(link->ReplyTimedOut, timedOut);
         QCOMPARE(int(link->ReplyLines.size()), lineCount);
         QVERIFY(probe.Elapsed() < (kShortTimeout + kShortPause).count() + kSlackMs);
-        QVERIFY2(probe.Ticks() > 0, "events were processed while waiting");
+        QVERIFY2(handledWhileWaiting, "events were processed while waiting");
         QVERIFY(!link->IsOpen());
         QVERIFY(m_dialogs.shown.empty());
         QVERIFY2(link->SendDeviceCommand("go", 250, false), "the link works on");
