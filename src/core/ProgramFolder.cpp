@@ -22,7 +22,8 @@ std::string ResolveProgramFolder(const ProgramFolderInputs& in) {
         fs::create_directories(in.vrxlinkHome, ec);
         return withSeparator(fs::absolute(in.vrxlinkHome, ec).string());
     }
-    if (!in.executableDir.empty() && ::access(in.executableDir.c_str(), W_OK) == 0)
+    if (!in.executableDir.empty() && ::access(in.executableDir.c_str(), W_OK) == 0 &&
+        !fs::exists(fs::path(in.executableDir) / kInstalledMarker, ec))
         return withSeparator(in.executableDir);
     const fs::path dataHome =
         !in.xdgDataHome.empty() ? fs::path(in.xdgDataHome) : fs::path(in.home) / ".local/share";

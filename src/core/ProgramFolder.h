@@ -10,9 +10,15 @@ struct ProgramFolderInputs {
     std::string home;          // $HOME
 };
 
-// $VRXLINK_HOME when set; else the executable's folder when writable; else
-// $XDG_DATA_HOME/vrxlink (or ~/.local/share/vrxlink), created when missing.
-// The result ends with a path separator.
+// The AppStream metadata an installation puts beside its bin/ folder
+// (<prefix>/share/metainfo/...): an executable with it is an installed copy.
+inline constexpr const char* kInstalledMarker =
+    "../share/metainfo/org.vrxlink.VRXLink.metainfo.xml";
+
+// $VRXLINK_HOME when set; else the executable's folder when it is a portable copy the user
+// may write to; else $XDG_DATA_HOME/vrxlink (or ~/.local/share/vrxlink), created when
+// missing. An installed copy never keeps its data in bin/, even when the user (root, or the
+// owner of a home prefix) could write there. The result ends with a path separator.
 std::string ResolveProgramFolder(const ProgramFolderInputs& inputs);
 
 // Makes the program folder the process's current folder, so relative data folders and the

@@ -57,6 +57,11 @@ TConfigRecord ReadSettingsFrom(const std::string& bytes) {
     c.HelpEnglish = ini.ReadString("Help", "ENGLISH", "");
     c.HelpSpanish = ini.ReadString("Help", "SPANISH", "");
     c.FlowTolerance = readTolerance(ini);
+    c.Distributor = {Trim(ini.ReadString("Distributor", "NAME", "")),
+                     Trim(ini.ReadString("Distributor", "ADDRESS", "")),
+                     Trim(ini.ReadString("Distributor", "TEL", "")),
+                     Trim(ini.ReadString("Distributor", "WEB", "")),
+                     Trim(ini.ReadString("Distributor", "EMAIL", ""))};
     return c;
 }
 

@@ -9,6 +9,18 @@
 // The tolerance a reference method allows for the design flow, in per cent.
 inline constexpr double kDefaultFlowTolerance = 5.0;
 
+// Who distributes or looks after this copy, from the settings file's [Distributor] section
+// (NAME, ADDRESS, TEL, WEB, EMAIL). Shown where the maker's lines stand; parts left empty
+// are left out. Windows-1252 bytes, as read.
+struct TDistributor {
+    std::string Name;
+    std::string Address;
+    std::string Telephone;
+    std::string Web;
+    std::string Email;
+    bool operator==(const TDistributor&) const = default;
+};
+
 struct TConfigRecord {
     std::string Prefix;
     std::string Base;
@@ -28,6 +40,8 @@ struct TConfigRecord {
     // How far, in per cent, a run's average flow may stray from its set flow before the
     // flow check marks it. Read from the settings file only; no window edits it.
     double FlowTolerance = kDefaultFlowTolerance;
+    // Read from the settings file only; no window edits it.
+    TDistributor Distributor;
 
     bool operator==(const TConfigRecord&) const = default;
 };

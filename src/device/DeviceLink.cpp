@@ -129,6 +129,7 @@ bool TDeviceLink::StartCom(int port, bool quiet) {
     if (port > 0)
         m_portNumber = port;
     const std::string path = DevicePathForPort(m_portNumber, settingsFile());
+    waitOutClosePause();
     const std::string failure =
         path.empty() ? "Specified device not found (COM" + std::to_string(m_portNumber) + ")."
                      : openPort(path);
@@ -149,11 +150,27 @@ void TDeviceLink::StopCom() {
     // still goes out.
     CommPort->flush();
     CommPort->close();
-    WaitMs(int(m_closePause.count()));
+    m_lastClose = std::chrono::steady_clock::now();
+}
+
+// The unit is not woken again until the close pause has passed since the port was last
+// closed; a port closed long ago opens at once.
+void TDeviceLink::waitOutClosePause() {
+    using namespace std::chrono;
+    while (m_lastClose) {
+        const auto left = m_closePause - (steady_clock::now() - *m_lastClose);
+        if (left <= steady_clock::duration::zero())
+            break;
+        WaitMs(int(ceil<milliseconds>(left).count()));
+    }
 }
 
 std::string TDeviceLink::ListComPorts() const {
     return ListPortNames(settingsFile(), SerialDeviceExists);
+}
+
+TPortDescription TDeviceLink::DescribeComPort(int port) const {
+    return DescribePort(port, settingsFile());
 }
 
 void TDeviceLink::WriteToPort(const std::string& bytes) {

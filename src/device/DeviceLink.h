@@ -7,6 +7,7 @@
 
 #include "JobRecord.h"
 #include "LineCapture.h"
+#include "PortDescription.h"
 #include "uVRXCommon.h"
 
 #include <QObject>
@@ -14,13 +15,16 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QSerialPort;
 
 // How long a query waits for its reply, and the pause after closing the port that gives the
-// unit time to settle before the next exchange opens it again.
+// unit time to settle before the next exchange opens it again. The pause is kept before the
+// next opening, not at the closing, so a window showing what an exchange brought need not
+// wait for it.
 inline constexpr std::chrono::milliseconds kQueryTimeout{3000};
 inline constexpr std::chrono::milliseconds kClosePause{300};
 
@@ -58,6 +62,7 @@ public:
     int OpenPortNumber() const { return m_portNumber; }
     // "COMn" lines of the ports present, in number order.
     std::string ListComPorts() const;
+    TPortDescription DescribeComPort(int port) const;
     bool QueryDevice(const std::string& command, bool quiet);
     bool SendDeviceCommand(const std::string& command, int timeoutMs, bool waitFull);
     void WaitMs(int milliseconds);
@@ -103,6 +108,7 @@ private:
     std::string openPort(const std::string& path);
     void waitUntil(const bool& flag, const bool& orFlag);
     bool refusedWhileWaiting(const char* operation) const;
+    void waitOutClosePause();
     int queryEntry(std::string& out, const char* key, JobRecord& jobLines,
                    const SummaryParser& parse);
     void showError(const std::string& keyPrefix);
@@ -116,6 +122,7 @@ private:
     bool m_waiting = false;
     std::chrono::milliseconds m_queryTimeout = kQueryTimeout;
     std::chrono::milliseconds m_closePause = kClosePause;
+    std::optional<std::chrono::steady_clock::time_point> m_lastClose;
 };
 
 // Three non-negative numbers from a version text such as "1.2.01"; a part that is missing

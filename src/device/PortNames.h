@@ -24,6 +24,10 @@ std::string ListPortNames(const IniFile& settings,
 // kernel found a UART behind it, since their nodes exist whether or not there is one.
 bool SerialDeviceExists(const std::string& path);
 
+// The group owning the device when this user may not open it for want of permission; ""
+// when the user may open it or the device is missing.
+std::string GroupNeededFor(const std::string& path);
+
 // "Can't open specified device <path> (<reason>)". When the opening was refused for want of
 // permission and the user may indeed not use the device, also which group the user must be
 // in (the group owning the device, usually dialout).

@@ -25,6 +25,10 @@ TsiLang MakeSetupTable() {
     t.Add(TLangKind::Hint, "AdvSmoothButton2", "Abandon changes and close.",
           "Cambios y cierre del abandono.");
     t.Add(TLangKind::Hint, "AdvSmoothButton3", "Configuration help.", "Ayuda de la configuración");
+    t.Add(TLangKind::Message, "rsPortMissing", "not connected", "no conectado");
+    t.Add(TLangKind::Message, "rsPortSerial", "serial number", "número de serie");
+    t.Add(TLangKind::Message, "rsPortGroup", "join the group '%s' to use this port",
+          "únase al grupo '%s' para usar este puerto");
     t.Add(TLangKind::Message, "IDS_0", "JOB FILE NAME", "NOMBRE DE FICHERO DEL TRABAJO");
     t.Add(TLangKind::Message, "IDS_1", "DEFAULT VALUES", "VALORES PREFIJADOS");
     t.Add(TLangKind::Message, "IDS_2", "SYSTEM SETTINGS", "AJUSTES DEL SISTEMA");

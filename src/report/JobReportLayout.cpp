@@ -228,10 +228,11 @@ TNotesBand notes() {
 TReportBand pageFooter() {
     TReportBand b{"PageFooterBand1", MmToReportPixels(5.3), FrameNone, 1, {}, {}};
     const double half = kReportWidth / 2;
-    b.items.push_back(caption("qlblMaker", "Example Instruments, Sampletown", {0, 6, half, 12},
-                              TReportAlign::Left, TReportFont::Footer));
-    b.items.push_back(caption("qlblWebAddress", "www.example.com", {half, 6, half, 12},
-                              TReportAlign::Right, TReportFont::Footer));
+    // Filled with the distributor's lines, or the program's own, when the report is printed.
+    b.items.push_back(
+        value("qlblMaker", {0, 6, half, 12}, TReportAlign::Left, TReportFont::Footer));
+    b.items.push_back(
+        value("qlblWebAddress", {half, 6, half, 12}, TReportAlign::Right, TReportFont::Footer));
     return b;
 }
 } // namespace

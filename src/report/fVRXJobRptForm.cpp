@@ -2,6 +2,7 @@
 
 #include "JobReportLayout.h"
 #include "LangReport.h"
+#include "MakerLines.h"
 #include "QtText.h"
 #include "VrxError.h"
 
@@ -190,6 +191,9 @@ TJobReportFill TfrmJobRptForm::QuickRep1NeedData() const {
                              FlowCheckText(ReportData, FlowTolerance, Locale,
                                            FromUtf8(m_table.GetTextOrDefault("rsFlowVsSet")),
                                            FromUtf8(m_table.GetTextOrDefault("rsFlowOutside"))));
+    const TReportFooter footer = MakerReportFooter(Maker);
+    fill.Labels.emplace_back("qlblMaker", FromBytes(footer.left));
+    fill.Labels.emplace_back("qlblWebAddress", FromBytes(footer.right));
     return fill;
 }
 

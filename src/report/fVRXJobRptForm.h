@@ -36,6 +36,8 @@ public:
     QLocale Locale = QLocale::system();
     // The flow check's tolerance in per cent, from the settings.
     double FlowTolerance = Config.FlowTolerance;
+    // Whose lines the page footer carries, from the settings.
+    TDistributor Maker = Config.Distributor;
 
     // The texts of every data label from ReportData, read once per printed copy.
     TJobReportFill QuickRep1NeedData() const;

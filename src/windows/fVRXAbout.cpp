@@ -2,6 +2,7 @@
 
 #include "KeyPreview.h"
 #include "LangAbout.h"
+#include "MakerLines.h"
 #include "QtText.h"
 #include "Theme.h"
 #include "UrlLabel.h"
@@ -19,13 +20,8 @@ constexpr int kClientWidth = 426;
 constexpr int kClientHeight = 284;
 constexpr int kUpperHeight = 108;
 
-// The maker's words are placeholders of this build.
-constexpr const char* kMakerAddress = "Example Instruments\n1 Sample Street\nSampletown 00000\n"
-                                      "Tel: +1 555 0100\nFax: +1 555 0101";
-constexpr const char* kNotice = "Copyright \u00a9 2024 Example Instruments. All rights reserved.";
-constexpr const char* kMailUrl = "mailto:info@example.com";
-constexpr const char* kWebUrl = "https://www.example.com";
-constexpr const char* kWebCaption = "www.example.com";
+// What the program is, where the maker's notice stood.
+constexpr const char* kPurpose = "PC link for portable air samplers";
 
 QFont designFont(const char* family, int pixelSize, bool bold = false, bool underline = false) {
     QFont font(family);
@@ -61,7 +57,10 @@ void TfrmAbout::buildWindow() {
     Image1->setObjectName("Image1");
     Image1->setGeometry(0, 0, kClientWidth, kUpperHeight);
 
-    Label1 = new QLabel(kMakerAddress, this);
+    // The distributor's name, address and telephone, when the settings give them.
+    const TDistributor& maker = Config.Distributor;
+    Label1 = new QLabel(FromBytes(MakerAddressBlock(maker)), this);
+    Label1->setVisible(!Label1->text().isEmpty());
     Label1->setObjectName("Label1");
     Label1->setFont(designFont("MS Sans Serif", 11, true));
     Label1->setGeometry(250, 8, 168, 92);
@@ -83,14 +82,17 @@ void TfrmAbout::buildWindow() {
     lblVersion->setObjectName("lblVersion");
     lblVersion->setFont(designFont("MS Sans Serif", 11));
 
-    Label3 = new QLabel(kNotice);
+    Label3 = new QLabel(kPurpose);
     Label3->setObjectName("Label3");
     Label3->setFont(designFont("MS Sans Serif", 11));
 
-    OvcURL2 = new TUrlLabel("OvcURL2", "Click here to Email VRX", kMailUrl);
+    OvcURL2 = new TUrlLabel("OvcURL2", "Click here to Email VRX",
+                            "mailto:" + FromBytes(maker.Email));
+    OvcURL2->setVisible(!maker.Email.empty());
     OvcURL2->setFont(designFont("Arial", 16, false, true));
 
-    OvcURL1 = new TUrlLabel("OvcURL1", kWebCaption, kWebUrl);
+    OvcURL1 = new TUrlLabel("OvcURL1", FromBytes(maker.Web), FromBytes(WebLink(maker.Web)));
+    OvcURL1->setVisible(!maker.Web.empty());
     OvcURL1->setFont(designFont("Arial", 24, false, true));
 
     // Centred lines. The e-mail link wraps when its text is too long for one line (as in

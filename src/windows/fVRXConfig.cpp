@@ -1,5 +1,6 @@
 #include "fVRXConfig.h"
 
+#include "AccessibleNames.h"
 #include "CaptionPanel.h"
 #include "DataFolderPath.h"
 #include "DialogSeam.h"
@@ -125,9 +126,11 @@ QPixmap jobFilePicture() {
 }
 } // namespace
 
-TfrmVRXConfig::TfrmVRXConfig(TfrmVRXLink& mainWindow, std::function<std::string()> listComPorts)
+TfrmVRXConfig::TfrmVRXConfig(TfrmVRXLink& mainWindow, std::function<std::string()> listComPorts,
+                             std::function<TPortDescription(int port)> describePort)
     : QDialog(&mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_mainWindow(mainWindow),
-      siLangLinked1(this, MakeSetupTable(), mainWindow.siLangDispatcher1) {
+      siLangLinked1(this, MakeSetupTable(), mainWindow.siLangDispatcher1),
+      m_describePort(std::move(describePort)) {
     setObjectName("frmVRXConfig");
     siLangLinked1.Table().CopyDialogCaptionsFrom(mainWindow.LanguageTable());
     buildWindow();
@@ -167,6 +170,7 @@ void TfrmVRXConfig::buildWindow() {
     for (QComboBox* list : {cbJobFileBase, cbJobFileSuffix, cbPort})
         connect(list, &QComboBox::currentIndexChanged, this,
                 &TfrmVRXConfig::edtJobFilePrefixChange);
+    connect(cbPort, &QComboBox::currentIndexChanged, this, &TfrmVRXConfig::cbPortChange);
     connect(cbLang, &QComboBox::activated, this, &TfrmVRXConfig::cbLangChange);
     connect(cbTheme, &QComboBox::activated, this, &TfrmVRXConfig::cbThemeChange);
     connect(btnBrowse, &QPushButton::clicked, this, &TfrmVRXConfig::btnBrowseClick);
@@ -190,9 +194,18 @@ void TfrmVRXConfig::buildJobFileNamePanel() {
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(2);
     grid->addWidget(picture, 0, 0, 2, 1, Qt::AlignCenter);
-    grid->addWidget(makeLabel("Label2", "Name", panel), 0, 1);
-    grid->addWidget(makeLabel("Label5", "Date", panel), 0, 2);
-    grid->addWidget(makeLabel("Label3", "Sequence", panel), 0, 3);
+    const struct {
+        const char* name;
+        const char* caption;
+        QWidget* field;
+    } heads[] = {{"Label2", "Name", edtJobFilePrefix},
+                 {"Label5", "Date", cbJobFileBase},
+                 {"Label3", "Sequence", cbJobFileSuffix}};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* head = makeLabel(heads[i].name, heads[i].caption, panel);
+        AnnounceWithCaption(head, heads[i].field);
+        grid->addWidget(head, 0, i + 1);
+    }
     grid->addWidget(edtJobFilePrefix, 1, 1);
     grid->addWidget(cbJobFileBase, 1, 2);
     grid->addWidget(cbJobFileSuffix, 1, 3);
@@ -225,7 +238,9 @@ void TfrmVRXConfig::buildDefaultValuesPanel() {
         *rows[i].control = makeField(rows[i].field, kDefaultTextLength, panel);
         const int row = i % 3;
         const int column = (i / 3) * 2;
-        grid->addWidget(makeLabel(rows[i].label, rows[i].caption, panel), row, column,
+        QLabel* caption = makeLabel(rows[i].label, rows[i].caption, panel);
+        AnnounceWithCaption(caption, *rows[i].control);
+        grid->addWidget(caption, row, column,
                         Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(*rows[i].control, row, column + 1);
     }
@@ -258,21 +273,35 @@ void TfrmVRXConfig::buildSystemSettingsPanel() {
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
     const auto addRow = [&](int row, const char* name, const char* caption, QWidget* control) {
-        grid->addWidget(makeLabel(name, caption, panel), row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* label = makeLabel(name, caption, panel);
+        AnnounceWithCaption(label, control);
+        grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
     };
     addRow(0, "Label1", "Language:", cbLang);
-    grid->addWidget(makeLabel("Label6", "Data File Directory:", panel), 1, 0,
-                    Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* dirCaption = makeLabel("Label6", "Data File Directory:", panel);
+    AnnounceWithCaption(dirCaption, edtDir);
+    grid->addWidget(dirCaption, 1, 0, Qt::AlignRight | Qt::AlignVCenter);
     auto* dirRow = new QHBoxLayout;
     dirRow->setSpacing(4);
     dirRow->addWidget(edtDir, 1);
     dirRow->addWidget(btnBrowse);
     grid->addLayout(dirRow, 1, 1);
-    addRow(2, "Label7", "Com Port:", cbPort);
-    addRow(3, "Label8", "Theme:", cbTheme);
+    QLabel* portCaption = makeLabel("Label7", "Com Port:", panel);
+    AnnounceWithCaption(portCaption, cbPort);
+    grid->addWidget(portCaption, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
+    // Under the list, what the chosen port is: its device, adapter and serial number. A line
+    // of its own, wrapped, since a stable device name alone is longer than the list is wide.
+    lblPortInfo = new QLabel(panel);
+    lblPortInfo->setWordWrap(true);
+    lblPortInfo->setObjectName("lblPortInfo");
+    lblPortInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    AnnounceCellWithCaptions(lblPortInfo, {portCaption});
+    grid->addWidget(cbPort, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(lblPortInfo, 3, 1);
+    addRow(4, "Label8", "Theme:", cbTheme);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(4, 1);
+    grid->setRowStretch(5, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
@@ -281,7 +310,7 @@ void TfrmVRXConfig::buildSystemSettingsPanel() {
     buttons->addWidget(AdvSmoothButton2);
     buttons->addWidget(AdvSmoothButton3);
     buttons->addStretch();
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->addLayout(buttons, 6, 0, 1, 2);
 }
 
 void TfrmVRXConfig::FormCreate(const std::function<std::string()>& listComPorts) {
@@ -378,6 +407,21 @@ void TfrmVRXConfig::setPanelCaptions() {
 // A language chosen here re-labels the panel captions too, like every other caption.
 void TfrmVRXConfig::siLangLinked1ChangeLanguage() {
     setPanelCaptions();
+    cbPortChange();
+}
+
+// The device is asked afresh at each choice, so an adapter plugged in or a group joined
+// meanwhile shows at once.
+void TfrmVRXConfig::cbPortChange() {
+    const int port = cbPort->currentIndex() < 0 ? 0 : PortNumberOf(selectedText(cbPort));
+    if (!m_describePort || port <= 0) {
+        lblPortInfo->clear();
+        return;
+    }
+    lblPortInfo->setText(FromUtf8(
+        PortDescriptionLine(m_describePort(port), text("rsPortMissing"),
+                            text("rsPortSerial"), text("rsPortGroup"))));
+    lblPortInfo->setToolTip(lblPortInfo->text());
 }
 
 void TfrmVRXConfig::edtJobFilePrefixChange() {

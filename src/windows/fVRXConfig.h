@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LangApply.h"
+#include "PortDescription.h"
 
 #include <QDialog>
 
@@ -24,8 +25,10 @@ class TfrmVRXConfig : public QDialog {
     Q_OBJECT
 public:
     // listComPorts gives the machine's serial port names, one "COMn" a line; an empty
-    // function gives none.
-    TfrmVRXConfig(TfrmVRXLink& mainWindow, std::function<std::string()> listComPorts);
+    // function gives none. describePort tells what is behind a port number, for the line
+    // beside the port list; without it the line stays empty.
+    TfrmVRXConfig(TfrmVRXLink& mainWindow, std::function<std::string()> listComPorts,
+                  std::function<TPortDescription(int port)> describePort = {});
     ~TfrmVRXConfig() override;
 
     // Some control was edited since the controls were filled.
@@ -55,6 +58,7 @@ public:
     QLineEdit* edtDir;
     QPushButton* btnBrowse;
     QComboBox* cbPort;
+    QLabel* lblPortInfo;
     QComboBox* cbTheme;
     QPushButton* AdvSmoothButton1;
     QPushButton* AdvSmoothButton2;
@@ -76,6 +80,7 @@ private:
     void edtJobFilePrefixChange();
     void cbLangChange(int index);
     void cbThemeChange(int index);
+    void cbPortChange();
     void siLangLinked1ChangeLanguage();
     void setPanelCaptions();
     void selectConfiguredPort();
@@ -90,4 +95,5 @@ private:
     TWindowLang siLangLinked1;
     TKeyPreview* m_keyPreview = nullptr;
     bool m_shown = false;
+    std::function<TPortDescription(int port)> m_describePort;
 };

@@ -1,5 +1,6 @@
 #include "fVRXJob.h"
 
+#include "AccessibleNames.h"
 #include "Concentration.h"
 #include "JobFile.h"
 #include "JobReportFill.h"
@@ -161,8 +162,9 @@ void TfrmJob::buildWindow() {
     title.setBold(true);
     lblProgramName->setFont(title);
     lblProgramName->setGeometry(12, 6, 440, 32);
-    addCaption("Label2", "Downloaded:", {470, 14, 90, 18});
+    QLabel* downloaded = addCaption("Label2", "Downloaded:", {470, 14, 90, 18});
     lblDownloaded = addCaption("lblDownloaded", "", {562, 14, 212, 18});
+    AnnounceCellWithCaptions(lblDownloaded, {downloaded});
 
     lblSysName = new QLabel(this);
     lblSysName->setObjectName("lblSysName");
@@ -181,16 +183,18 @@ void TfrmJob::buildWindow() {
                                "lblQSet",    "lblM3A",       "lblM3S"};
     for (int i = 0; i < 6; ++i) {
         const int y = 74 + i * 24;
-        addCaption(leftCaptions[i][0], leftCaptions[i][1], {12, y, 120, 18})
-            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* caption = addCaption(leftCaptions[i][0], leftCaptions[i][1], {12, y, 120, 18});
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         *leftValues[i] = addCaption(leftNames[i], "", {140, y, 205, 18});
+        AnnounceCellWithCaptions(*leftValues[i], {caption});
     }
 
     // Right block: the job's identification.
     // Captions reach far to the left: the Spanish ones are half as long again.
-    addCaption("Label16", "Data File:", {352, 70, 140, 18})
-        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* dataFile = addCaption("Label16", "Data File:", {352, 70, 140, 18});
+    dataFile->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblJobFile = addCaption("lblJobFile", "", {500, 70, 275, 18});
+    AnnounceCellWithCaptions(lblJobFile, {dataFile});
     const char* rightCaptions[][2] = {{"Label17", "Job Code:"},     {"Label18", "Site Name:"},
                                       {"Label19", "Station Code:"}, {"Label20", "Operators:"},
                                       {"Label21", "User 1:"},       {"Label29", "User 2:"}};
@@ -200,9 +204,11 @@ void TfrmJob::buildWindow() {
                                 "edtOperators", "edtUser1",    "edtUser2"};
     for (int i = 0; i < 6; ++i) {
         const int y = 94 + i * 24;
-        addCaption(rightCaptions[i][0], rightCaptions[i][1], {352, y + 1, 140, 18})
-            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* caption =
+            addCaption(rightCaptions[i][0], rightCaptions[i][1], {352, y + 1, 140, 18});
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         *rightFields[i] = addField(rightNames[i], {500, y, 275, 21}, kTextFieldLength);
+        AnnounceWithCaption(caption, *rightFields[i]);
     }
 
     // Atmospheric block.
@@ -210,9 +216,11 @@ void TfrmJob::buildWindow() {
     QFont blockFont = bold;
     addCaption("Label31", "Atmospheric Information:", {12, top, 250, 18})->setFont(blockFont);
     const char* heads[][2] = {{"Label40", "Max"}, {"Label41", "Min"}, {"Label42", "Avg"}};
-    for (int c = 0; c < 3; ++c)
-        addCaption(heads[c][0], heads[c][1], {44 + c * 62, top + 24, 58, 16})
-            ->setAlignment(Qt::AlignCenter);
+    QLabel* atmosHeads[3];
+    for (int c = 0; c < 3; ++c) {
+        atmosHeads[c] = addCaption(heads[c][0], heads[c][1], {44 + c * 62, top + 24, 58, 16});
+        atmosHeads[c]->setAlignment(Qt::AlignCenter);
+    }
     const char* rows[][3] = {
         {"Label34", "BP", "Label37"}, {"Label35", "Ta", "Label38"}, {"Label36", "Q", "Label39"}};
     const char* units[] = {"mm of Hg", "°C", "Lpm"};
@@ -224,9 +232,11 @@ void TfrmJob::buildWindow() {
                                     {"dspQMax", "dspQMin", "dspQAvg"}};
     for (int r = 0; r < 3; ++r) {
         const int y = top + 44 + r * 28;
-        addCaption(rows[r][0], rows[r][1], {12, y, 30, 22});
-        for (int c = 0; c < 3; ++c)
+        QLabel* rowCaption = addCaption(rows[r][0], rows[r][1], {12, y, 30, 22});
+        for (int c = 0; c < 3; ++c) {
             *atmos[r][c] = addCell(atmosNames[r][c], {44 + c * 62, y, 58, 22}, Qt::AlignHCenter);
+            AnnounceCellWithCaptions(*atmos[r][c], {rowCaption, atmosHeads[c]});
+        }
         addCaption(rows[r][2], QString::fromUtf8(units[r]), {232, y, 60, 22});
     }
     lblFlowCheck = new QLabel(this);
@@ -241,16 +251,23 @@ void TfrmJob::buildWindow() {
     // Row captions wide enough for the Spanish "Comienzo".
     const int dateX = tx + 58;
     const int timeX = dateX + 76;
-    addCaption("Label56", "Date", {dateX, top + 24, 70, 16})->setAlignment(Qt::AlignCenter);
-    addCaption("Label57", "Time", {timeX, top + 24, 70, 16})->setAlignment(Qt::AlignCenter);
-    addCaption("Label55", "Start", {tx, top + 44, 56, 22});
+    QLabel* date = addCaption("Label56", "Date", {dateX, top + 24, 70, 16});
+    QLabel* time = addCaption("Label57", "Time", {timeX, top + 24, 70, 16});
+    date->setAlignment(Qt::AlignCenter);
+    time->setAlignment(Qt::AlignCenter);
+    QLabel* start = addCaption("Label55", "Start", {tx, top + 44, 56, 22});
     dspStartDate = addCell("dspStartDate", {dateX, top + 44, 70, 22}, Qt::AlignHCenter);
     dspStartTime = addCell("dspStartTime", {timeX, top + 44, 70, 22}, Qt::AlignHCenter);
-    addCaption("Label54", "Stop", {tx, top + 72, 56, 22});
+    QLabel* stop = addCaption("Label54", "Stop", {tx, top + 72, 56, 22});
     dspStopDate = addCell("dspStopDate", {dateX, top + 72, 70, 22}, Qt::AlignHCenter);
     dspStopTime = addCell("dspStopTime", {timeX, top + 72, 70, 22}, Qt::AlignHCenter);
-    addCaption("Label58", "ET", {tx, top + 100, 56, 22});
+    QLabel* elapsed = addCaption("Label58", "ET", {tx, top + 100, 56, 22});
     dspET = addCell("dspET", {dateX, top + 100, 70, 22}, Qt::AlignHCenter);
+    AnnounceCellWithCaptions(dspStartDate, {start, date});
+    AnnounceCellWithCaptions(dspStartTime, {start, time});
+    AnnounceCellWithCaptions(dspStopDate, {stop, date});
+    AnnounceCellWithCaptions(dspStopTime, {stop, time});
+    AnnounceCellWithCaptions(dspET, {elapsed});
 
     // Concentration block.
     const int cx = 516;
@@ -258,8 +275,10 @@ void TfrmJob::buildWindow() {
     const char* concCaptions[][2] = {{"Label43", "Filter ID"},    {"Label44", "Final Wt"},
                                      {"Label45", "Initial Wt"},   {"Label46", "Delta Wt"},
                                      {"Label47", "Actual Conc."}, {"Label48", "Std. Conc."}};
+    QLabel* conc[6];
     for (int r = 0; r < 6; ++r)
-        addCaption(concCaptions[r][0], concCaptions[r][1], {cx, top + 22 + r * 24, 84, 21});
+        conc[r] =
+            addCaption(concCaptions[r][0], concCaptions[r][1], {cx, top + 22 + r * 24, 84, 21});
     const QRect valueAt(cx + 88, 0, 110, 21);
     auto rowRect = [&](int r) { return valueAt.translated(0, top + 22 + r * 24); };
     edtFilterID = addField("edtFilterID", rowRect(0), kFilterIdLength);
@@ -268,6 +287,12 @@ void TfrmJob::buildWindow() {
     dspDeltaWt = addCell("dspDeltaWt", rowRect(3), Qt::AlignRight);
     dspActConc = addCell("dspActConc", rowRect(4), Qt::AlignRight);
     dspStdConc = addCell("dspStdConc", rowRect(5), Qt::AlignRight);
+    AnnounceWithCaption(conc[0], edtFilterID);
+    AnnounceWithCaption(conc[1], edtFinalWt);
+    AnnounceWithCaption(conc[2], edtInitialWt);
+    AnnounceCellWithCaptions(dspDeltaWt, {conc[3]});
+    AnnounceCellWithCaptions(dspActConc, {conc[4]});
+    AnnounceCellWithCaptions(dspStdConc, {conc[5]});
     const char* concUnits[][2] = {{"Label49", "mg"},
                                   {"Label50", "mg"},
                                   {"Label51", "mg"},
@@ -277,8 +302,9 @@ void TfrmJob::buildWindow() {
         addCaption(concUnits[r][0], QString::fromUtf8(concUnits[r][1]),
                    rowRect(r + 1).translated(116, 0).adjusted(0, 0, -50, 0));
 
-    addCaption("Label3", "Notes:", {12, 414, 100, 18});
+    QLabel* notes = addCaption("Label3", "Notes:", {12, 414, 100, 18});
     memNotes = new QPlainTextEdit(this);
+    AnnounceWithCaption(notes, memNotes);
     memNotes->setObjectName("memNotes");
     memNotes->setGeometry(12, 434, 763, 86);
     memNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -7,6 +7,7 @@
 #include "JobFile.h"
 #include "KeyPreview.h"
 #include "LangMainWindow.h"
+#include "MakerLines.h"
 #include "MessageBoxes.h"
 #include "ParamSet.h"
 #include "ProgramFolder.h"
@@ -42,7 +43,6 @@
 namespace {
 constexpr int kClientWidth = 442;
 constexpr int kClientHeight = 518;
-constexpr const char* kMakerLine = "Example Instruments - www.example.com";
 
 struct CommandSpec {
     TCommandIcon icon;
@@ -68,7 +68,6 @@ TfrmVRXLink::TfrmVRXLink(QWidget* parent)
     buildWindow();
 
     AdvOfficeStatusBar1->SetPanelText(0, "COM ?");
-    AdvOfficeStatusBar1->SetPanelText(1, kMakerLine);
     AdvOfficeStatusBar1->SetPanelText(2, kProgramVersion);
     setCommandLabels();
 
@@ -184,6 +183,7 @@ void TfrmVRXLink::FormShow() {
             std::filesystem::absolute(FileSystemPath(Config.JobDir), ec), ec);
     }
     AdvOfficeStatusBar1->SetPanelText(0, QString("COM %1").arg(Config.Port));
+    AdvOfficeStatusBar1->SetPanelText(1, FromBytes(MakerStatusLine(Config.Distributor)));
     // A language number outside 1..2 (a hand-edited setting) is refused: texts stay English.
     siLangDispatcher1.SetActiveLanguage(Config.Language + 1);
     restorePlacement();
@@ -310,7 +310,9 @@ void TfrmVRXLink::AdvOfficeStatusBar1Click() {
 }
 
 void TfrmVRXLink::actSetupExecute() {
-    TfrmVRXConfig setup(*this, [this] { return ListComPorts(); });
+    TfrmVRXConfig setup(
+        *this, [this] { return ListComPorts(); },
+        [this](int port) { return m_link->DescribeComPort(port); });
     setup.exec();
     AdvOfficeStatusBar1->SetPanelText(0, QString("COM %1").arg(Config.Port));
     ApplyTheme();

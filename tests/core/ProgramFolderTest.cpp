@@ -30,6 +30,25 @@ TEST_F(ProgramFolder, ChoosesHomeVariableThenExecutableFolderThenDataHome) {
     EXPECT_TRUE(fs::is_directory(m_root / "user" / ".local/share/vrxlink"));
 }
 
+// An installed copy keeps its data in the user's data folder even where bin/ is writable
+// (root, or a prefix in the user's home); a portable copy beside it is left as it was.
+TEST_F(ProgramFolder, InstalledCopyUsesTheDataFolderThoughBinIsWritable) {
+    const fs::path bin = m_root / "prefix" / "bin";
+    fs::create_directories(bin);
+    fs::create_directories(m_root / "prefix" / "share" / "metainfo");
+    std::ofstream(bin / kInstalledMarker) << "<component/>";
+    const fs::path xdg = m_root / "xdg";
+    EXPECT_EQ(ResolveProgramFolder({"", bin.string(), xdg.string(), "/h"}),
+              (xdg / "vrxlink").string() + "/");
+    EXPECT_TRUE(fs::is_directory(xdg / "vrxlink"));
+    EXPECT_TRUE(fs::is_empty(bin));
+
+    const fs::path portable = m_root / "portable";
+    fs::create_directories(portable);
+    EXPECT_EQ(ResolveProgramFolder({"", portable.string(), xdg.string(), "/h"}),
+              portable.string() + "/");
+}
+
 TEST_F(ProgramFolder, CleanUpTouchesOnlyTheProgramFolder) {
     const fs::path startedFrom = m_root / "elsewhere";
     const fs::path program = m_root / "program";

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSerialPort>
 #include <QSignalSpy>
@@ -234,11 +235,14 @@ private slots:
         SimulatedPort unit(QStringList{"--fast"} + simArgs);
         auto link = makeLink();
         WaitProbe probe;
+        // An event already queued is handled during the wait, however short the reply.
+        bool handledWhileWaiting = false;
+        QTimer::singleShot(0, [&] { handledWhileWaiting = link->ExchangeRunning(); });
         QCOMPARE(link->QueryDevice("summary", false), result);
         QCOMPARE(link->ReplyTimedOut, timedOut);
         QCOMPARE(int(link->ReplyLines.size()), lineCount);
         QVERIFY(probe.Elapsed() < (kShortTimeout + kShortPause).count() + kSlackMs);
-        QVERIFY2(probe.Ticks() > 0, "events were processed while waiting");
+        QVERIFY2(handledWhileWaiting, "events were processed while waiting");
         QVERIFY(!link->IsOpen());
         QVERIFY(m_dialogs.shown.empty());
         QVERIFY2(link->SendDeviceCommand("go", 250, false), "the link works on");
@@ -312,16 +316,29 @@ private slots:
         QVERIFY(m_dialogs.shown.empty());
     }
 
-    void closingThePortPausesTheReal300Milliseconds() {
+    // The settle pause is a rule of the link: closing returns at once, and the next exchange
+    // opens the port no sooner than 300 ms after the last close, processing events meanwhile.
+    void twoExchangesInARowAreTheReal300MillisecondsApart() {
         SimulatedPort unit({"--fast"});
         TDeviceLink link(Config, text);
         QVERIFY(link.StartCom(5, false));
-        WaitProbe probe;
+        WaitProbe closing;
         link.StopCom();
-        QVERIFY(probe.Elapsed() >= 300);
-        QVERIFY(probe.Elapsed() < 300 + kSlackMs);
-        QVERIFY(probe.Ticks() > 0);
         QVERIFY(!link.IsOpen());
+        QVERIFY2(closing.Elapsed() < 300, "closing does not wait for the pause");
+        WaitProbe reopening;
+        QVERIFY(link.StartCom(5, false));
+        QVERIFY(reopening.Elapsed() >= 300);
+        QVERIFY(reopening.Elapsed() < 300 + kSlackMs);
+        QVERIFY(reopening.Ticks() > 0);
+        link.StopCom();
+
+        // An exchange long after the last close opens the port at once.
+        QTest::qWait(350);
+        WaitProbe late;
+        QVERIFY(link.StartCom(5, false));
+        QVERIFY(late.Elapsed() < 300);
+        QCOMPARE(late.Ticks(), 0);
     }
 
     // Something run by an event during a wait (a key, a click, a timer) cannot start a second
@@ -561,7 +578,8 @@ private slots:
         QCOMPARE(link->OpenPortNumber(), 6);
         link->WriteToPort("\x01go\r");
         link->StopCom();
-        QCOMPARE(other.Received(), QByteArray("\x01go\r"));
+        // Closing no longer waits, so the simulator may record the frame a moment later.
+        QTRY_COMPARE(other.Received(), QByteArray("\x01go\r"));
         QVERIFY(unit.Received().isEmpty());
     }
 
@@ -675,6 +693,24 @@ private slots:
         QVERIFY(link->IsOpen());
         link->StopCom();
         QVERIFY(!QFile::exists(unit.Link()));
+        QVERIFY(m_dialogs.shown.empty());
+    }
+
+    // A port mapped to a stable name (as those under /dev/serial/by-id/) follows the adapter
+    // when it comes back on a new device node, as after moving it to another USB socket: the
+    // name is resolved at each opening. (The system may give the new terminal the old one's
+    // number, so the test does not ask for a different node.)
+    void aMappedPortFollowsTheAdapterToItsNewDevice() {
+        SimulatedPort unit({"--fast", "--fault", "unplug", "--delay", "300"});
+        auto link = makeLink();
+        QVERIFY(link->GetSummary());
+        QTRY_VERIFY(!QFile::exists(unit.Link()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(unit.Link()), 5000);
+        const QString after = QFileInfo(unit.Link()).canonicalFilePath();
+        QVERIFY(link->GetSummary());
+        QCOMPARE(link->DescribeComPort(Config.Port).device, after.toStdString());
+        QCOMPARE(unit.Received(),
+                 QByteArray("\x01\r\x01\r\x01summary\r\x01\r\x01\r\x01summary\r"));
         QVERIFY(m_dialogs.shown.empty());
     }
 

@@ -1,4 +1,9 @@
+#include "PortDescription.h"
 #include "PortNames.h"
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -55,4 +60,49 @@ TEST(PortNames, OpenFailureNamesDeviceAndReason) {
     // A lock held elsewhere is no matter of the user's group.
     EXPECT_EQ(PortOpenFailure("/dev/null", "Permission error while locking the device", true),
               "Can't open specified device /dev/null (Permission error while locking the device)");
+}
+
+// The Setup window's port line: what is known is named, what is not is left out.
+struct PortLineCase {
+    const char* name;
+    TPortDescription port;
+    const char* line;
+};
+class PortLine : public testing::TestWithParam<PortLineCase> {};
+TEST_P(PortLine, NamesWhatIsKnown) {
+    EXPECT_EQ(PortDescriptionLine(GetParam().port, "not connected", "serial number",
+                                  "join the group '%s' to use this port"),
+              GetParam().line);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Ports, PortLine,
+    testing::Values(
+        PortLineCase{"NoDevice", {"", "", "", "", "", false}, ""},
+        PortLineCase{"Missing", {"/dev/ttyUSB0", "", "", "", "", false},
+                     "/dev/ttyUSB0 \u2014 not connected"},
+        PortLineCase{"BareNode", {"/dev/ttyS0", "", "", "", "", true}, "/dev/ttyS0"},
+        PortLineCase{"UsbAdapter",
+                     {"/dev/ttyUSB0", "", "FT232R USB UART", "A600ABCD", "", true},
+                     "/dev/ttyUSB0 \u2014 FT232R USB UART, serial number A600ABCD"},
+        PortLineCase{"StableNameAndGroup",
+                     {"/dev/serial/by-id/usb-FTDI-if00", "/dev/ttyUSB1", "", "", "dialout",
+                      true},
+                     "/dev/serial/by-id/usb-FTDI-if00 \u2192 /dev/ttyUSB1 \u2014 join the "
+                     "group 'dialout' to use this port"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A device without rights for the user names its group; root may open anything, and a
+// missing device or one the user may use needs no group.
+TEST(PortNames, GroupNeededOnlyWhenTheUserMayNotOpen) {
+    EXPECT_EQ(GroupNeededFor("/nonexistent/ttyVRX"), "");
+    EXPECT_EQ(GroupNeededFor("/dev/null"), "");
+    const std::string locked = testing::TempDir() + "vrx-locked-tty";
+    { std::FILE* f = std::fopen(locked.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(locked.c_str(), &info), 0);
+    const group* owner = ::getgrgid(info.st_gid);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(GroupNeededFor(locked), ::geteuid() == 0 ? "" : owner->gr_name);
+    std::remove(locked.c_str());
 }

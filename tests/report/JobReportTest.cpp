@@ -519,7 +519,10 @@ private slots:
     }
 
     void printsConcentrationBlockNotesAndTime() {
+        // The footer carries the distributor named in the settings, parts left empty left out.
+        Config.Distributor = {"Air Lab Ltd", "Leeds", "", "www.airlab.test", ""};
         const Printed printed = print(kWeighedJob, "weighed");
+        Config.Distributor = {};
         QCOMPARE(printed.pages, 1);
         QVERIFY(printed.text.contains("21-Jan-09 12:05a"));
         QVERIFY(rowOf(printed.text, "Final Wt").contains("1.250 "));
@@ -535,8 +538,10 @@ private slots:
                 printed.text.indexOf("Pump checked"));
         QVERIFY(rowOf(printed.text, "Downloaded:").contains("2009 21 JAN"));
         QVERIFY(rowOf(printed.text, "Site Name:").contains("North yard"));
-        QVERIFY(printed.text.contains("Example Instruments, Sampletown"));
-        QVERIFY(printed.text.contains("www.example.com"));
+        QVERIFY(printed.text.contains("Air Lab Ltd, Leeds"));
+        QVERIFY(printed.text.contains("www.airlab.test"));
+        QVERIFY(!printed.text.contains("Tel:"));
+        QVERIFY(!printed.text.contains("example", Qt::CaseInsensitive));
     }
 
     void printsErrForMissingStandardVolume() {
@@ -627,8 +632,8 @@ private slots:
         QCOMPARE(pages.size(), printed.pages);
         for (const QString& page : pages) {
             QVERIFY(page.contains("21-Jan-09 12:05a"));
-            QVERIFY(page.contains("Example Instruments, Sampletown"));
-            QVERIFY(page.contains("www.example.com"));
+            // Without a distributor the program names itself in the footer.
+            QVERIFY(page.contains("VRX Link, PC link for portable air samplers, version 1.1.0.3"));
         }
         QVERIFY(pages.last().contains("Note line 299."));
         qsizetype at = 0;

@@ -1,5 +1,6 @@
 #include "LangAbout.h"
 #include "LangControlNames.h"
+#include "StatusBar.h"
 #include "Theme.h"
 #include "UrlLabel.h"
 #include "WindowTestEnv.h"
@@ -23,9 +24,11 @@ class AboutBoxTest : public QObject {
 private slots:
     void opensFromTheStatusBarAndStaysOpenWhenALinkIsClicked() {
         WindowTestEnv env;
+        env.writeSettings("[Distributor]\nNAME=Air Lab Ltd\nTEL=+44 113 000\n"
+                          "WEB=www.airlab.test\nEMAIL=info@airlab.test\n");
         TfrmVRXLink main;
         main.show();
-        QString title, version;
+        QString title, version, address;
         QSize size;
         bool openAfterLinks = false;
         QTimer::singleShot(0, [&] {
@@ -34,6 +37,7 @@ private slots:
                 title = about->windowTitle();
                 size = about->size();
                 version = about->findChild<QLabel*>("lblVersion")->text();
+                address = about->findChild<QLabel*>("Label1")->text();
                 QTest::mouseClick(about->findChild<QWidget*>("OvcURL2"), Qt::LeftButton);
                 QTest::mouseClick(about->findChild<QWidget*>("OvcURL1"), Qt::LeftButton);
                 openAfterLinks = about->isVisible();
@@ -51,8 +55,30 @@ private slots:
         QVERIFY2(main.findChild<TfrmAbout*>() == nullptr, "the box is released after it closes");
         QCOMPARE(env.dialogs.shown.size(), size_t(2));
         QCOMPARE(env.dialogs.shown[0].kind, ShownDialog::Kind::Document);
-        QCOMPARE(env.dialogs.shown[0].text, std::string("mailto:info@example.com"));
-        QCOMPARE(env.dialogs.shown[1].text, std::string("https://www.example.com"));
+        QCOMPARE(env.dialogs.shown[0].text, std::string("mailto:info@airlab.test"));
+        QCOMPARE(env.dialogs.shown[1].text, std::string("https://www.airlab.test"));
+        QCOMPARE(address, QString("Air Lab Ltd\nTel: +44 113 000"));
+        QCOMPARE(main.findChild<TStatusBar*>("AdvOfficeStatusBar1")->PanelText(1),
+                 QString("Air Lab Ltd - +44 113 000 - www.airlab.test"));
+    }
+
+    // Without a distributor nothing stands for one: no address box, no links, and the
+    // status bar names the program.
+    void withoutDistributorShowsTheProgramOnly() {
+        WindowTestEnv env;
+        TfrmVRXLink main;
+        main.show();
+        TfrmAbout about(main);
+        about.show();
+        for (const char* name : {"Label1", "OvcURL1", "OvcURL2"})
+            QVERIFY2(!about.findChild<QWidget*>(name)->isVisible(), name);
+        QCOMPARE(about.findChild<QLabel*>("Label3")->text(),
+                 QString("PC link for portable air samplers"));
+        QCOMPARE(main.findChild<TStatusBar*>("AdvOfficeStatusBar1")->PanelText(1),
+                 QString("VRX Link, PC link for portable air samplers, version 1.1.0.3"));
+        for (const QLabel* label : about.findChildren<QLabel*>())
+            QVERIFY2(!label->text().contains("example", Qt::CaseInsensitive),
+                     qPrintable(label->text()));
     }
 
     void versionLineFollowsTheLanguage_data() {

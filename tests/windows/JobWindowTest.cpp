@@ -4,6 +4,7 @@
 #include "fVRXJob.h"
 #include "fVRXLink.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -123,6 +124,43 @@ private slots:
         if (!shots.isEmpty())
             job->grab().save(shots + "/job-" + QString(QTest::currentDataTag()).replace(' ', '-') +
                              ".png");
+    }
+
+    // What a screen reader announces, read through Qt's accessibility interface: fields by
+    // their captions, value cells by their row and column captions and their value, in the
+    // language the window shows.
+    void screenReaderNamesFollowTheCaptions_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("English") << 1
+                                 << QStringList{"edtJobCode=Job Code:",
+                                                "edtFinalWt=Final Wt",
+                                                "memNotes=Notes:",
+                                                "lblVersion=Version: 1.2.01",
+                                                "dspBPMax=BP Max: 760",
+                                                "dspStartDate=Start Date: 01/21/09"};
+        QTest::newRow("Spanish") << 2
+                                 << QStringList{QString::fromUtf8("edtJobCode=Código del Trabajo:"),
+                                                "edtFinalWt=Peso Final",
+                                                "memNotes=Notas:",
+                                                QString::fromUtf8("lblVersion=Versión: 1.2.01"),
+                                                QString::fromUtf8("dspBPMax=BP Máximo: 760"),
+                                                "dspStartDate=Comienzo Fecha: 01/21/09"};
+    }
+    void screenReaderNamesFollowTheCaptions() {
+        QFETCH(int, language);
+        QFETCH(QStringList, expected);
+        m_main->siLangDispatcher1.SetActiveLanguage(language);
+        TfrmJob* job = openDownloaded(kWeighable + QStringList{"BPMAX=760", "STARTDATE=01/21/09"});
+        for (const QString& entry : expected) {
+            const QString name = entry.section('=', 0, 0);
+            QWidget* widget = job->findChild<QWidget*>(name);
+            QVERIFY2(widget, qPrintable(name));
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY2(reader, qPrintable(name));
+            QCOMPARE(reader->text(QAccessible::Name), entry.section('=', 1));
+        }
+        m_main->siLangDispatcher1.SetActiveLanguage(1);
     }
 
     void weightsGiveGainAndConcentrations_data() {
