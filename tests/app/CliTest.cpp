@@ -1,6 +1,7 @@
 // vrxlink-cli run as the lab runs it: the real executable, in a program folder of its own,
 // against vrxlink-sim on a real pseudo-terminal. Downloads are compared byte for byte with
 // what the job window saves for the same summary.
+#include "CsvText.h"
 #include "JobFile.h"
 #include "TestFiles.h"
 #include "WindowTestEnv.h"
@@ -29,35 +30,15 @@ struct CliRun {
     QStringList errLines;
 };
 
-// Splits CSV text (RFC 4180) into rows of fields.
-QList<QStringList> parseCsv(const QString& text) {
-    QList<QStringList> rows{{}};
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
-                field += text[++i];
-            else if (c == '"')
-                quoted = false;
-            else
-                field += c;
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            rows.back() << field;
-            field.clear();
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            rows.back() << field;
-            field.clear();
-            rows.append(QStringList());
-            ++i;
-        } else {
-            field += c;
-        }
+// The rows of CSV text in UTF-8, as Qt strings.
+QList<QStringList> parseCsv(const QByteArray& utf8) {
+    QList<QStringList> rows;
+    for (const std::vector<std::string>& fields : ParseCsv(utf8.toStdString())) {
+        QStringList row;
+        for (const std::string& field : fields)
+            row << QString::fromStdString(field);
+        rows << row;
     }
-    rows.removeLast();
     return rows;
 }
 
@@ -268,7 +249,7 @@ private slots:
                  qPrintable(run.errLines.first()));
 
         const QList<QStringList> rows =
-            parseCsv(QString::fromUtf8(readFile(m_env->path("caller/out.csv"))));
+            parseCsv(readFile(m_env->path("caller/out.csv")));
         QCOMPARE(rows.size(), 4);
         const QStringList& header = rows[0];
         QCOMPARE(header.mid(0, 4), (QStringList{"JOBFILE", "JOBDIR", "NAME", "MODEL"}));

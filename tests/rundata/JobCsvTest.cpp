@@ -1,3 +1,4 @@
+#include "CsvText.h"
 #include "JobCsv.h"
 
 #include <gtest/gtest.h>
@@ -5,38 +6,6 @@
 #include <algorithm>
 
 namespace {
-// Splits CSV text into rows of fields, undoing RFC 4180 quoting.
-std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
-    std::vector<std::vector<std::string>> rows(1);
-    std::string field;
-    bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
-                field += text[++i];
-            else if (c == '"')
-                quoted = false;
-            else
-                field += c;
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            rows.back().push_back(std::move(field));
-            field.clear();
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            rows.back().push_back(std::move(field));
-            field.clear();
-            rows.emplace_back();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    rows.pop_back(); // after the last CR LF
-    return rows;
-}
-
 std::string cell(const std::vector<std::vector<std::string>>& rows, size_t row,
                  const std::string& column) {
     const auto& header = rows.at(0);
@@ -88,7 +57,7 @@ TEST(JobCsv, ValuesComputedValuesAndFlowCheckCellByCell) {
     JobRecord noFlow(kSummary);
     noFlow.SetJobValue("QSET", "");
     noFlow.SetJobValue("M3A", "0");
-    const auto rows = parseCsv(JobsToCsv({JobRecord(kSummary), comma, noM3S, noFlow}, 5.0, "."));
+    const auto rows = ParseCsv(JobsToCsv({JobRecord(kSummary), comma, noM3S, noFlow}, 5.0, "."));
     ASSERT_EQ(rows.size(), 5u);
     for (const auto& row : rows)
         EXPECT_EQ(row.size(), rows[0].size());
@@ -121,7 +90,7 @@ TEST(JobCsv, DecimalCommaLocaleWritesComputedNumbersWithAPoint) {
     JobRecord job(kSummary);
     job.SetJobValue("FINALWT", "1,250");
     job.SetJobValue("INITIALWT", "1,000");
-    const auto rows = parseCsv(JobsToCsv({job}, 5.0, ","));
+    const auto rows = ParseCsv(JobsToCsv({job}, 5.0, ","));
     EXPECT_EQ(cell(rows, 1, "DELTAWT"), "0.250");
     EXPECT_EQ(cell(rows, 1, "ACTCONC"), "10.417");
     EXPECT_EQ(cell(rows, 1, "FLOWDEV"), "-14.2");
@@ -142,7 +111,7 @@ TEST(JobCsv, QuotesFieldsAndWritesUtf8) {
 
     const std::string csv =
         JobsToCsv({JobRecord({"OPERATORS=Jos\xE9, Ann", "NOTE0=5 \xB5g"})}, 5.0, ".");
-    const auto rows = parseCsv(csv);
+    const auto rows = ParseCsv(csv);
     EXPECT_EQ(cell(rows, 1, "OPERATORS"), "Jos\xC3\xA9, Ann");
     EXPECT_EQ(cell(rows, 1, "NOTE0"), "5 \xC2\xB5g");
     EXPECT_NE(csv.find("\"Jos\xC3\xA9, Ann\""), std::string::npos);
