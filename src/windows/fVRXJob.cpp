@@ -34,31 +34,12 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace {
 constexpr int kTextFieldLength = 50;
 constexpr int kFilterIdLength = 9;
 constexpr int kWeightLength = 14;
 const QString kCellPad = "  ";
-
-// The note numbers the record holds ("NOTE" followed by a plain decimal number), in
-// numeric order, so that notes of any length come back whole.
-std::vector<unsigned long> noteNumbers(const JobRecord& record) {
-    std::set<unsigned long> numbers;
-    for (size_t i = 0; i < record.Count(); ++i) {
-        const std::string key = UpperCase(record.KeyAt(i));
-        if (key.size() < 5 || key.size() > 13 || !key.starts_with("NOTE"))
-            continue;
-        const std::string digits = key.substr(4);
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        if (digits.size() > 1 && digits[0] == '0')
-            continue;
-        numbers.insert(std::stoul(digits));
-    }
-    return {numbers.begin(), numbers.end()};
-}
 
 // The window's title: its type shrinks, down to two thirds of the design size, when a
 // language's text would not fit the title's width.
@@ -446,8 +427,8 @@ void TfrmJob::FillFromRecord() {
     ShowFlowCheck();
 
     QStringList notes;
-    for (unsigned long n : noteNumbers(JobData))
-        notes << FromBytes(JobData.GetJobValue("NOTE" + std::to_string(n)));
+    for (const std::string& note : JobNotes(JobData))
+        notes << FromBytes(note);
     memNotes->setPlainText(notes.join('\n'));
     DataChanged = !FromFile;
 }
