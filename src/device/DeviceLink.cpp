@@ -101,8 +101,12 @@ std::string TDeviceLink::openPort(const std::string& path) {
     }
     CommPort->setDataTerminalReady(false);
     CommPort->setRequestToSend(false);
-    // Whatever the driver kept from before this exchange is no part of its reply.
+    // Whatever the driver kept from before this exchange is no part of its reply, nor is
+    // the piece of a line cut off when the last exchange timed out or the line hung up:
+    // glued to this reply's first line it would hide the reply's start.
     CommPort->clear(QSerialPort::Input);
+    DataCapture1.Reset();
+    DataCapture2.Reset();
     CommPort->clearError();
     m_lossReported = false;
     return {};
@@ -200,11 +204,18 @@ void TDeviceLink::CommPortErrorOccurred() {
     }
 }
 
-void TDeviceLink::waitUntil(const bool& flag, const bool& orFlag) {
+void TDeviceLink::waitUntil(const std::function<bool()>& done) {
     m_waiting = true;
-    while (!flag && !orFlag)
+    ++m_waitsBegun;
+    while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     m_waiting = false;
+}
+
+// A reply ends with its end condition, its time-out, or the line going away under it (a
+// hang-up or an adapter pulled out), after which nothing more can come.
+void TDeviceLink::waitForReply(const bool& ended) {
+    waitUntil([&] { return ended || ReplyTimedOut || m_lossReported; });
 }
 
 bool TDeviceLink::QueryDevice(const std::string& command, bool quiet) {
@@ -217,9 +228,10 @@ bool TDeviceLink::QueryDevice(const std::string& command, bool quiet) {
     WriteToPort(kWakeUp + kWakeUp + kFrameStart + command + kFrameEnd);
     ReplyTimedOut = false;
     Timer1.start(m_queryTimeout);
-    waitUntil(ReplyEnded, ReplyTimedOut);
+    waitForReply(ReplyEnded);
     Timer1.stop();
-    const size_t collected = ReplyLines.size();
+    // A reply cut off by the loss of the line is incomplete, whatever lines came before.
+    const size_t collected = m_lossReported ? 0 : ReplyLines.size();
     DataCapture1.Active = false;
     StopCom();
     return collected > 0;
@@ -247,7 +259,7 @@ bool TDeviceLink::SendDeviceCommand(const std::string& command, int timeoutMs, b
     ReplyTimedOut = false;
     Timer1.start(timeoutMs);
     const bool untilTimeOut = false;
-    waitUntil(ReplyTimedOut, waitFull ? untilTimeOut : ReplyEnded);
+    waitForReply(waitFull ? untilTimeOut : ReplyEnded);
     Timer1.stop();
     DataCapture2.Active = false;
     StopCom();
@@ -281,8 +293,7 @@ void TDeviceLink::WaitMs(int milliseconds) {
     msTimer.setInterval(milliseconds);
     WaitElapsed = false;
     msTimer.start();
-    const bool never = false;
-    waitUntil(WaitElapsed, never);
+    waitUntil([this] { return WaitElapsed; });
 }
 
 bool TDeviceLink::GetSummary() {

@@ -54,6 +54,9 @@ public:
     // exchange (the operations below return their failure at once and touch nothing) and
     // windows check this before a command that touches the unit or the reply lines.
     bool ExchangeRunning() const { return m_waiting; }
+    // How many waits have begun so far: tells one wait from the next when two follow each
+    // other without a pause, so that each can be timed on its own.
+    unsigned WaitsBegun() const { return m_waitsBegun; }
 
     bool StartCom(int port, bool quiet);
     void StopCom();
@@ -106,7 +109,8 @@ private:
     void CommPortReadyRead();
     void CommPortErrorOccurred();
     std::string openPort(const std::string& path);
-    void waitUntil(const bool& flag, const bool& orFlag);
+    void waitUntil(const std::function<bool()>& done);
+    void waitForReply(const bool& ended);
     bool refusedWhileWaiting(const char* operation) const;
     void waitOutClosePause();
     int queryEntry(std::string& out, const char* key, JobRecord& jobLines,
@@ -120,6 +124,7 @@ private:
     bool m_stopAtFirstLine = false;
     bool m_lossReported = false;
     bool m_waiting = false;
+    unsigned m_waitsBegun = 0;
     std::chrono::milliseconds m_queryTimeout = kQueryTimeout;
     std::chrono::milliseconds m_closePause = kClosePause;
     std::optional<std::chrono::steady_clock::time_point> m_lastClose;

@@ -6,6 +6,12 @@ void LineCapture::Feed(std::string_view bytes) {
         take(bytes[i]);
 }
 
+void LineCapture::Reset() {
+    m_collecting = false;
+    m_buffer.clear();
+    m_window.clear();
+}
+
 void LineCapture::take(char byte) {
     if (!m_collecting) {
         m_buffer.assign(1, byte);

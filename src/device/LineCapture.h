@@ -1,8 +1,8 @@
 // Cuts the bytes received from the unit into messages ended by CR LF. The first byte of a
 // message is taken without looking at it (so an empty line starts a message), the CR stays
 // at the end of the message and the LF is dropped; messages longer than 999 characters
-// lose their oldest characters. Deactivating the capture or closing the port does not
-// reset it: a message begun earlier continues with the next bytes.
+// lose their oldest characters. Deactivating the capture does not reset it: a message begun
+// earlier continues with the next bytes, until Reset forgets it.
 #pragma once
 
 #include <functional>
@@ -18,6 +18,8 @@ public:
 
     // Bytes received on the port; ignored while the capture is inactive.
     void Feed(std::string_view bytes);
+    // Forgets a message begun earlier, so the next byte starts a new one.
+    void Reset();
 
 private:
     void take(char byte);

@@ -181,7 +181,13 @@ void TfrmSetBattery::setBatteryType(int chosen) {
                      FormatText(text("dlgBadBatM"), {Cp1252ToUtf8(model)}), text("dlgBadBatH"));
         return;
     }
-    const std::optional<int> current = readCurrentType();
+    // A unit that did not answer the listing is not sent a change it was not asked about:
+    // the wrong type can damage it. Only a unit that answers without a type goes unasked.
+    if (!m_device.QueryShow()) {
+        showStatus("rsNoResp", kStatusFailed);
+        return;
+    }
+    const std::optional<int> current = CurrentBatteryType(m_device.ShowValues());
     if (current == chosen) {
         setStatusText("rsNoChgReq");
         return;
@@ -206,4 +212,3 @@ void TfrmSetBattery::setBatteryType(int chosen) {
 void TfrmSetBattery::btnCloseClick() {
     close();
 }
-

@@ -314,10 +314,19 @@ void TfrmVRXSetRun::btnSetClick() {
         return;
     }
 
+    // A summary without a usable version means old firmware and the start-time form; a unit
+    // that no longer answers, or a port gone since the model query, would fail every command
+    // too, each with a box of its own, so Set stops here with the one box already shown.
     std::string versionText;
     TFirmwareVersion version;
-    if (m_device.GetDeviceVersion(versionText) == kQueryOk)
+    const int versionCode = m_device.GetDeviceVersion(versionText);
+    if (versionCode == kQueryOk)
         SplitVersion(versionText, version.Major, version.Minor, version.Third);
+    else if (versionCode != kQueryInvalidReply) {
+        showStatus(QueryFailureStatusKey(versionCode), kStatusFailed);
+        setIdle(true);
+        return;
+    }
     const bool delayForm = TakesDelayForm(model, version);
 
     const QDateTime start = edtDateTime->dateTime();

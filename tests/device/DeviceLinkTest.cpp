@@ -382,13 +382,15 @@ private slots:
         QVERIFY(link->QueryShow());
     }
 
-    void hangUpMidReplyEndsAtTheTimeOutThenThePortIsGone() {
+    // Half a reply is no reply: the query fails as soon as the line goes, without waiting
+    // for its time-out, and keeps the lines that came for a look at what was received.
+    void hangUpMidReplyFailsTheQueryAtOnceThenThePortIsGone() {
         SimulatedPort unit({"--fast", "--fault", "hang-up"});
-        auto link = makeLink();
+        auto link = makeLink(std::chrono::milliseconds(3000));
         WaitProbe probe;
-        QVERIFY(link->QueryDevice("summary", false));
-        QVERIFY(link->ReplyTimedOut);
-        QVERIFY(probe.Elapsed() < (kShortTimeout + kShortPause).count() + kSlackMs);
+        QVERIFY(!link->QueryDevice("summary", false));
+        QVERIFY(!link->ReplyTimedOut);
+        QVERIFY(probe.Elapsed() < 2000);
         QVERIFY(!link->ReplyLines.empty());
         QVERIFY(link->ReplyLines.size() < 20);
         QVERIFY(!link->IsOpen());
@@ -709,8 +711,7 @@ private slots:
         const QString after = QFileInfo(unit.Link()).canonicalFilePath();
         QVERIFY(link->GetSummary());
         QCOMPARE(link->DescribeComPort(Config.Port).device, after.toStdString());
-        QCOMPARE(unit.Received(),
-                 QByteArray("\x01\r\x01\r\x01summary\r\x01\r\x01\r\x01summary\r"));
+        QCOMPARE(unit.Received(), QByteArray("\x01\r\x01\r\x01summary\r\x01\r\x01\r\x01summary\r"));
         QVERIFY(m_dialogs.shown.empty());
     }
 

@@ -89,3 +89,18 @@ TEST(Capture, HandlerThatDeactivatesStopsTheRestOfTheRead) {
     c.Feed("C\r\n");
     EXPECT_EQ(messages, (std::vector<std::string>{"A\r", "C\r"}));
 }
+
+// A reply cut off in mid-line (a time-out, a hang-up) must not glue its piece onto the first
+// line of the next reply, where a "?" would no longer start the line.
+TEST(Capture, ResetForgetsAMessageCutOff) {
+    std::vector<std::string> messages;
+    LineCapture c;
+    c.Active = true;
+    c.OnMessage = [&](const std::string& m) { messages.push_back(m); };
+    c.Feed("M3A   0.0");
+    c.Reset();
+    c.Feed("?\r\nA\r");
+    c.Reset();
+    c.Feed("B\r\n");
+    EXPECT_EQ(messages, (std::vector<std::string>{"?\r", "B\r"}));
+}

@@ -211,11 +211,25 @@ private slots:
         QCOMPARE(StatusColour(f.w->lblStatus), kStatusFailed);
     }
 
-    void unitFallingSilentAfterTheModelCannotConfirm() {
+    // Its type unknown because it stopped answering, not because it has none: no change
+    // goes out unasked.
+    void unitFallingSilentAfterTheModelIsSentNoChange() {
         BatteryFixture f({"--fast", "--fault", "silent", "--fault-after", "1"});
         f.choose(3);
         f.set();
         QVERIFY(f.boxes().empty());
+        QCOMPARE(f.rig.received(), kModel + kShow);
+        QCOMPARE(f.status(), QString("No Response! Check cable connections!"));
+        QCOMPARE(StatusColour(f.w->lblStatus), kStatusFailed);
+    }
+
+    // After the change the unit stops answering: the read-back cannot confirm it.
+    void unitFallingSilentAfterTheChangeCannotConfirm() {
+        BatteryFixture f(
+            {"--fast", "--battery-type", "0", "--fault", "silent", "--fault-after", "3"});
+        f.rig.env.dialogs.taskAnswers = {kYes};
+        f.choose(3);
+        f.set();
         QCOMPARE(f.rig.received(), kModel + kShow + command("batterytype=3") + kShow);
         QCOMPARE(f.status(), QString("ERROR: Battery Type did not set!"));
     }

@@ -405,11 +405,11 @@ private slots:
             << QStringList{"--fault", "hang-up", "--fault-after", "4"}
             << commands({"delayhours=0", "delayminutes=5", "durationhours=0"})
             << "No Response! Check cable connections!" << 0;
-        // The unit hangs up while it sends the version: the port is gone when the commands
-        // start, and the link reports it.
-        QTest::newRow("hangs up during the version, port gone")
+        // The unit hangs up while it sends the version: half a summary is no answer, and Set
+        // stops there instead of sending commands into a line that is gone.
+        QTest::newRow("hangs up during the version")
             << QStringList{"--fault", "hang-up", "--fault-after", "1"} << QByteArray()
-            << "Invalid Com Port! Check configuration!" << 1;
+            << "No Response! Check cable connections!" << 1;
     }
     void unitThatStopsAnsweringEndsSetThere() {
         QFETCH(QStringList, simArgs);
@@ -430,7 +430,7 @@ private slots:
         QCOMPARE(StatusColour(f.w->lblStatus), kStatusFailed);
         QCOMPARE(int(f.boxes().size()), boxes);
         if (boxes > 0)
-            QCOMPARE(f.boxes()[0].task.instruction, std::string("Invalid Com Port!"));
+            QCOMPARE(f.boxes()[0].task.instruction, std::string("Device did not respond!"));
         QVERIFY(f.w->btnSet->isEnabled());
         QVERIFY(f.w->AdvPanel1->isEnabled());
     }
