@@ -4,22 +4,24 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QPointer>
-#include <QStringList>
+#include <QTableWidget>
 
 namespace {
-// The captions of a value cell, kept as a child of the cell so they go with it.
-class TCellCaptions : public QObject {
+// The captions of a value cell or a field, kept as a child of it so they go with it.
+class TCaptions : public QObject {
 public:
-    TCellCaptions(QLabel* cell, std::initializer_list<const QLabel*> captions) : QObject(cell) {
+    TCaptions(QWidget* owner, std::initializer_list<const QLabel*> captions) : QObject(owner) {
         for (const QLabel* caption : captions)
             list.push_back(caption);
     }
+    QStringList texts() const;
+
     QList<QPointer<const QLabel>> list;
 };
 
-const TCellCaptions* captionsOf(const QObject* cell) {
-    for (const QObject* child : cell->children())
-        if (auto* captions = dynamic_cast<const TCellCaptions*>(child))
+const TCaptions* captionsOf(const QObject* owner) {
+    for (const QObject* child : owner->children())
+        if (auto* captions = dynamic_cast<const TCaptions*>(child))
             return captions;
     return nullptr;
 }
@@ -30,6 +32,14 @@ QString captionText(const QLabel* caption) {
     if (text.endsWith(':'))
         text.chop(1);
     return text.trimmed();
+}
+
+QStringList TCaptions::texts() const {
+    QStringList texts;
+    for (const QPointer<const QLabel>& caption : list)
+        if (caption)
+            texts << captionText(caption);
+    return texts;
 }
 
 // A value cell: read-only text whose name carries its captions.
@@ -57,21 +67,65 @@ void AnnounceWithCaption(QLabel* caption, QWidget* field) {
     caption->setBuddy(field);
 }
 
+void AnnounceWithCaptions(QWidget* field, std::initializer_list<const QLabel*> captions) {
+    const auto* kept = new TCaptions(field, captions);
+    field->setAccessibleName(CaptionedName(kept->texts(), {}));
+}
+
+void RenameCaptionedFields(QWidget* window) {
+    // Value cells are left out: their names are made when a screen reader asks.
+    for (QWidget* field : window->findChildren<QWidget*>()) {
+        const TCaptions* captions = captionsOf(field);
+        if (captions && !qobject_cast<QLabel*>(field))
+            field->setAccessibleName(CaptionedName(captions->texts(), {}));
+    }
+}
+
 void AnnounceCellWithCaptions(QLabel* cell, std::initializer_list<const QLabel*> captions) {
     static const bool installed = [] {
         QAccessible::installFactory(captionedCellFactory);
         return true;
     }();
     (void)installed;
-    new TCellCaptions(cell, captions);
+    new TCaptions(cell, captions);
 }
 
 QString CaptionedCellName(const QLabel* cell) {
+    const TCaptions* captions = captionsOf(cell);
+    return CaptionedName(captions ? captions->texts() : QStringList(), cell->text());
+}
+
+QString CaptionedName(const QStringList& captions, const QString& value) {
     QStringList parts;
-    if (const TCellCaptions* captions = captionsOf(cell))
-        for (const QPointer<const QLabel>& caption : captions->list)
-            if (caption && !captionText(caption).isEmpty())
-                parts << captionText(caption);
-    const QString value = cell->text().trimmed();
-    return value.isEmpty() ? parts.join(' ') : parts.join(' ') + ": " + value;
+    for (const QString& caption : captions)
+        if (!caption.trimmed().isEmpty())
+            parts << caption.trimmed();
+    const QString shown = value.trimmed();
+    return shown.isEmpty() ? parts.join(' ') : parts.join(' ') + ": " + shown;
+}
+
+TCaptionedGridItem::TCaptionedGridItem(int captionColumn)
+    : QTableWidgetItem(QTableWidgetItem::UserType), m_captionColumn(captionColumn) {}
+
+QStringList TCaptionedGridItem::captionTexts() const {
+    QStringList texts;
+    const QTableWidget* grid = tableWidget();
+    if (!grid)
+        return texts;
+    if (column() != m_captionColumn)
+        if (const QTableWidgetItem* rowCaption = grid->item(row(), m_captionColumn))
+            texts << rowCaption->text();
+    if (const QTableWidgetItem* header = grid->horizontalHeaderItem(column()))
+        texts << header->text();
+    return texts;
+}
+
+QString TCaptionedGridItem::Captions() const {
+    return CaptionedName(captionTexts(), {});
+}
+
+QVariant TCaptionedGridItem::data(int role) const {
+    if (role == Qt::AccessibleTextRole && tableWidget())
+        return CaptionedName(captionTexts(), text());
+    return QTableWidgetItem::data(role);
 }

@@ -1,5 +1,6 @@
 #include "LangApply.h"
 
+#include "AccessibleNames.h"
 #include "QtText.h"
 
 #include <QAbstractButton>
@@ -99,6 +100,8 @@ void ApplyLangTable(QWidget* window, const TsiLang& table, int language) {
                 setFontFamily(control, FromUtf8(text));
         }
     }
+    // Fields read with several captions take the captions' new texts.
+    RenameCaptionedFields(window);
 }
 
 TWindowLang::TWindowLang(QWidget* window, TsiLang table, TsiLangDispatcher& dispatcher)

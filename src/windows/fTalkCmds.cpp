@@ -1,5 +1,6 @@
 #include "fTalkCmds.h"
 
+#include "AccessibleNames.h"
 #include "QtText.h"
 
 #include <QHBoxLayout>
@@ -54,6 +55,7 @@ void TfrmTalkCmds::buildWindow() {
 
     sgCmds = new TCommandGrid(0, 2, this);
     sgCmds->setObjectName("sgCmds");
+    sgCmds->setAccessibleName("Command list");
     sgCmds->setFont(gridFont());
     sgCmds->setHorizontalHeaderLabels({"Command", "Description"});
     sgCmds->horizontalHeader()->setFont(gridFont(true));
@@ -126,7 +128,9 @@ void TfrmTalkCmds::showRows() {
     for (int row = 0; row < int(m_rows.size()); ++row) {
         const char* cells[] = {m_rows[size_t(row)].Cmd, m_rows[size_t(row)].Desc};
         for (int column = 0; column < 2; ++column) {
-            auto* item = new QTableWidgetItem(FromBytes(cells[column]));
+            // Read with the row's command and the column's header.
+            auto* item = new TCaptionedGridItem(0);
+            item->setText(FromBytes(cells[column]));
             item->setBackground(sgCmdsGetCellColor(row));
             sgCmds->setItem(row, column, item);
         }

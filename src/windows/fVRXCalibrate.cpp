@@ -1,5 +1,6 @@
 #include "fVRXCalibrate.h"
 
+#include "AccessibleNames.h"
 #include "DeviceLink.h"
 #include "DialogSeam.h"
 #include "MessageBoxes.h"
@@ -90,6 +91,10 @@ public:
         if (editor) {
             editor->setObjectName("edtNewValue");
             editor->setValidator(validatorFor(m_window.sgDataGetEditorType(index.row()), editor));
+            // Read as the cell it edits: the parameter's name and the column's header.
+            if (auto* cell = dynamic_cast<const TCaptionedGridItem*>(
+                    m_window.sgData->item(index.row(), index.column())))
+                editor->setAccessibleName(cell->Captions());
         }
         return editor;
     }
@@ -246,6 +251,7 @@ void TfrmCalibrate::buildWindow() {
 
     sgData = new QTableWidget(1, 4, this);
     sgData->setObjectName("sgData");
+    sgData->setAccessibleName("Calibration variables");
     QFont gridFont("Tahoma");
     gridFont.setPointSize(9);
     sgData->setFont(gridFont);
@@ -331,7 +337,7 @@ void TfrmCalibrate::showRow(int row) {
     for (int col = 0; col < 4; ++col) {
         QTableWidgetItem* item = sgData->item(row, col);
         if (!item) {
-            item = new QTableWidgetItem;
+            item = new TCaptionedGridItem(kNameCol);
             sgData->setItem(row, col, item);
         }
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;

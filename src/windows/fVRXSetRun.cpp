@@ -1,5 +1,6 @@
 #include "fVRXSetRun.h"
 
+#include "AccessibleNames.h"
 #include "DeviceOperations.h"
 #include "DialogSeam.h"
 #include "JobFileName.h"
@@ -170,27 +171,34 @@ void TfrmVRXSetRun::buildWindow() {
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
     const auto label = [&](int row, const char* name, const char* caption) {
-        grid->addWidget(makeLabel(name, caption, panel), row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* made = makeLabel(name, caption, panel);
+        grid->addWidget(made, row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        return made;
     };
-    label(0, "Label6", "Current Date/Time");
+    AnnounceCellWithCaptions(lblDateTime, {label(0, "Label6", "Current Date/Time")});
     grid->addWidget(lblDateTime, 0, 1);
     grid->addWidget(btnSync, 0, 2);
-    label(1, "Label1", "Start Date/Time");
+    AnnounceWithCaption(label(1, "Label1", "Start Date/Time"), edtDateTime);
     grid->addWidget(edtDateTime, 1, 1);
     grid->addWidget(btnMidnight, 1, 2);
-    label(2, "Label2", "Run Length");
+    // Both parts of the run length are read with the row's caption and their unit.
+    QLabel* runLength = label(2, "Label2", "Run Length");
+    QLabel* hours = makeLabel("Label4", "Hrs", panel);
+    QLabel* minutes = makeLabel("Label5", "Mins", panel);
+    AnnounceWithCaptions(edtHrs, {runLength, hours});
+    AnnounceWithCaptions(edtMins, {runLength, minutes});
     auto* length = new QHBoxLayout;
     length->setSpacing(4);
     length->addWidget(edtHrs);
-    length->addWidget(makeLabel("Label4", "Hrs", panel));
+    length->addWidget(hours);
     length->addSpacing(8);
     length->addWidget(edtMins);
-    length->addWidget(makeLabel("Label5", "Mins", panel));
+    length->addWidget(minutes);
     length->addStretch();
     grid->addLayout(length, 2, 1);
     grid->addWidget(btn24Hours, 2, 2);
     grid->addWidget(rgUnit, 3, 1);
-    label(4, "Label3", "Flow Rate");
+    AnnounceWithCaption(label(4, "Label3", "Flow Rate"), edtFlow);
     grid->addWidget(edtFlow, 4, 1, Qt::AlignLeft);
     grid->addWidget(lblStatus, 5, 0, 1, 3);
     auto* buttons = new QHBoxLayout;

@@ -92,6 +92,9 @@ void TfrmVRXTalk::buildWindow() {
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
+    // The reply list and the command box have no caption of their own; like every text of
+    // the terminal, their names are English in both languages.
+    ListBox1->setAccessibleName("Replies");
     ListBox1->setFont(fixed);
     ListBox1->setUniformItemSizes(true);
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -127,6 +130,7 @@ void TfrmVRXTalk::buildWindow() {
 
     edtCmd = new QLineEdit(this);
     edtCmd->setObjectName("edtCmd");
+    edtCmd->setAccessibleName("Command");
     edtCmd->setFont(fixed);
     edtCmd->installEventFilter(this);
     btnSend = makeButton("btnSend", "Send", this);

@@ -1,5 +1,6 @@
 #include "LangAbout.h"
 #include "LangControlNames.h"
+#include "ScreenReader.h"
 #include "StatusBar.h"
 #include "Theme.h"
 #include "UrlLabel.h"
@@ -79,6 +80,27 @@ private slots:
         for (const QLabel* label : about.findChildren<QLabel*>())
             QVERIFY2(!label->text().contains("example", Qt::CaseInsensitive),
                      qPrintable(label->text()));
+    }
+
+    // What a screen reader announces: the version line and the e-mail link by their texts,
+    // in the language the box shows at that moment.
+    void screenReaderReadsTheLinesInTheActiveLanguage() {
+        WindowTestEnv env;
+        env.writeSettings("[Distributor]\nEMAIL=info@airlab.test\n");
+        TfrmVRXLink main;
+        main.show();
+        TfrmAbout about(main);
+        about.show();
+        const QStringList english = {"lblVersion=Version 1.1.0.3",
+                                     "OvcURL2=Click here to Email VRX"};
+        const QStringList spanish = {
+            "lblVersion=Versi\u00f3n 1.1.0.3",
+            "OvcURL2=Chasque aqu\u00ed para enviar por correo electr\u00f3nico VRX"};
+        QCOMPARE(ScreenReaderNames(&about, english), english);
+        main.siLangDispatcher1.SetActiveLanguage(kLanguageSpanish);
+        QCOMPARE(ScreenReaderNames(&about, spanish), spanish);
+        main.siLangDispatcher1.SetActiveLanguage(kLanguageEnglish);
+        QCOMPARE(ScreenReaderNames(&about, english), english);
     }
 
     void versionLineFollowsTheLanguage_data() {

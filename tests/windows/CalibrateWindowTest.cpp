@@ -3,6 +3,7 @@
 // busy state, and the main window's Calibrate command that opens it.
 #include "DeviceLink.h"
 #include "SafeFile.h"
+#include "ScreenReader.h"
 #include "SimulatedPort.h"
 #include "SystemLocale.h"
 #include "TestFiles.h"
@@ -194,6 +195,35 @@ private slots:
         QCOMPARE(QString::fromStdString(w.SaveDir), env.path("CalData"));
         QCOMPARE(QString::fromStdString(w.LoadDir), env.path("CalData"));
         QVERIFY2(!w.sgDataCanEditCell(0, kNewValueCol), "the empty row belongs to no name");
+    }
+
+    // What a screen reader announces in the grid: each cell with its parameter's name, its
+    // column's header and the value it shows; the editor of a New Value cell with the same
+    // captions, and the cell the new value it was given.
+    void screenReaderReadsCellsWithTheirRowAndColumn() {
+        FileRig rig;
+        TfrmCalibrate& w = rig.window;
+        const auto cells = [&w] {
+            return QStringList{ScreenReaderCellName(w.sgData, 0, 0),
+                               ScreenReaderCellName(w.sgData, 0, kCurrentCol),
+                               ScreenReaderCellName(w.sgData, 0, kNewValueCol),
+                               ScreenReaderCellName(w.sgData, 1, kUpdateCol),
+                               ScreenReaderCellName(w.sgData, 1, kCurrentCol)};
+        };
+        QCOMPARE(ScreenReaderName(w.sgData), QString("Calibration variables"));
+        QCOMPARE(cells(), (QStringList{"Parameter: FlowCal", "FlowCal Current Value: 1.000",
+                                       "FlowCal New Value", "BatteryType Update",
+                                       "BatteryType Current Value: 0"}));
+        w.sgData->setFocus();
+        w.sgData->setCurrentCell(0, kNewValueCol);
+        auto* editor = qobject_cast<QLineEdit*>(
+            w.sgData->indexWidget(w.sgData->model()->index(0, kNewValueCol)));
+        QVERIFY(editor);
+        QCOMPARE(ScreenReaderName(editor), QString("FlowCal New Value"));
+        QTest::keyClicks(editor, "1.025");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(cells().at(2), QString("FlowCal New Value: 1.025"));
     }
 
     void addParamRowFillsTheEmptyRowFirst() {

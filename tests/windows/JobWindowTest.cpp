@@ -1,10 +1,10 @@
+#include "ScreenReader.h"
 #include "TestFiles.h"
 #include "Theme.h"
 #include "WindowTestEnv.h"
 #include "fVRXJob.h"
 #include "fVRXLink.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -152,14 +152,7 @@ private slots:
         QFETCH(QStringList, expected);
         m_main->siLangDispatcher1.SetActiveLanguage(language);
         TfrmJob* job = openDownloaded(kWeighable + QStringList{"BPMAX=760", "STARTDATE=01/21/09"});
-        for (const QString& entry : expected) {
-            const QString name = entry.section('=', 0, 0);
-            QWidget* widget = job->findChild<QWidget*>(name);
-            QVERIFY2(widget, qPrintable(name));
-            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
-            QVERIFY2(reader, qPrintable(name));
-            QCOMPARE(reader->text(QAccessible::Name), entry.section('=', 1));
-        }
+        QCOMPARE(ScreenReaderNames(job, expected), expected);
         m_main->siLangDispatcher1.SetActiveLanguage(1);
     }
 

@@ -1,6 +1,7 @@
 #include "CmdLineRtns.h"
 #include "CommandPanel.h"
 #include "IniFile.h"
+#include "ScreenReader.h"
 #include "StatusBar.h"
 #include "TestFiles.h"
 #include "WindowTestEnv.h"
@@ -46,6 +47,27 @@ private slots:
         QVERIFY(labelText(*w, "lblDownload").startsWith("<U><B>Download</B></U><BR>Connect"));
         QVERIFY(labelText(*w, "lblClose").contains("Close and Exit program."));
         QCOMPARE(w->findChildren<TCommandPanel*>().size(), 7);
+    }
+
+    // What a screen reader announces: the command panels' texts without their markup, in
+    // the language the window shows at that moment, and the status bar's port.
+    void screenReaderReadsThePanelsInTheActiveLanguage() {
+        WindowTestEnv env;
+        auto w = showMainWindow();
+        const QStringList english = {
+            "lblSetup=Setup/Configuration\nDefine data file naming convention, set default data "
+            "values, select communications port and language setting.",
+            "lblClose=Close\nClose and Exit program.", "StatusPanel0=COM 0"};
+        const QStringList spanish = {
+            "lblSetup=Disposici\u00f3n/Configuraci\u00f3n\nDefina a la convenci\u00f3n de "
+            "nombramiento del fichero de datos, fije los valores de datos del defecto, el puerto "
+            "de comunicaciones selecto y el ajuste de la lengua.",
+            "lblClose=Cierre\nPrograma del cierre y de la salida.", "StatusPanel0=COM 0"};
+        QCOMPARE(ScreenReaderNames(w.get(), english), english);
+        w->siLangDispatcher1.SetActiveLanguage(kLanguageSpanish);
+        QCOMPARE(ScreenReaderNames(w.get(), spanish), spanish);
+        w->siLangDispatcher1.SetActiveLanguage(kLanguageEnglish);
+        QCOMPARE(ScreenReaderNames(w.get(), english), english);
     }
 
     void showStepsFollowTheSettings_data() {

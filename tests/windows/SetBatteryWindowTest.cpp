@@ -3,6 +3,7 @@
 // Set works.
 #include "DeviceWindowRig.h"
 #include "RadioGroup.h"
+#include "ScreenReader.h"
 #include "StatusLine.h"
 #include "Theme.h"
 #include "fVRXSetBattery.h"
@@ -326,6 +327,26 @@ private slots:
         QCOMPARE(f.w->rgBattery->Items().at(2), QString("2 - NiMH"));
         QCOMPARE(f.w->rgBattery->ItemIndex(), 2);
         QVERIFY(f.w->HTMLabel1->text().contains("WARNING"));
+    }
+
+    // What a screen reader announces: the battery list by its caption and the explanation
+    // by its text without markup, in the language the window shows at that moment.
+    void screenReaderNamesFollowTheLanguage() {
+        BatteryFixture f({"--fast"});
+        const QStringList english = {
+            "rgBattery= Battery Type ",
+            "HTMLabel1=Use this function to set the type of battery used by your VRX device.\n\n"
+            "WARNING: Setting the wrong battery type may damage your VRX device! "};
+        const QStringList spanish = {
+            "rgBattery=Tipo de la Bater\u00eda",
+            "HTMLabel1=Utilice esta funci\u00f3n para fijar el tipo de bater\u00eda utilizado "
+            "por su dispositivo de VRX. \n\nADVERTENCIA: \u00a1La determinaci\u00f3n del tipo "
+            "incorrecto de la bater\u00eda\npuede da\u00f1ar su dispositivo de VRX! "};
+        QCOMPARE(ScreenReaderNames(f.w.get(), english), english);
+        f.rig.main->siLangDispatcher1.SetActiveLanguage(kLanguageSpanish);
+        QCOMPARE(ScreenReaderNames(f.w.get(), spanish), spanish);
+        f.rig.main->siLangDispatcher1.SetActiveLanguage(kLanguageEnglish);
+        QCOMPARE(ScreenReaderNames(f.w.get(), english), english);
     }
 
     void mainWindowOpensItModallyWithCtrlB() {

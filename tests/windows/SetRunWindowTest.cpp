@@ -3,6 +3,7 @@
 // that stops answering, and Sync Date/Time.
 #include "DeviceWindowRig.h"
 #include "RadioGroup.h"
+#include "ScreenReader.h"
 #include "StatusLine.h"
 #include "fVRXSetRun.h"
 
@@ -65,6 +66,24 @@ private slots:
         QVERIFY(f.w->Timer1.isActive());
         QCOMPARE(f.w->Timer1.interval(), 1000);
         QVERIFY(f.rig.received().isEmpty());
+    }
+
+    // What a screen reader announces: each field with its captions, the clock with its
+    // caption and the time it shows, in the language the window shows at that moment.
+    void screenReaderNamesFollowTheCaptions() {
+        SetRunFixture f({"--fast"});
+        const QStringList english = {"edtDateTime=Start Date/Time", "edtHrs=Run Length Hrs",
+                                     "edtMins=Run Length Mins", "edtFlow=Flow Rate",
+                                     "lblDateTime=Current Date/Time: 03/03/2025        10:00"};
+        const QStringList spanish = {
+            "edtDateTime=Fecha de Inicio/Tiempo", "edtHrs=Funcione con la Duraci\u00f3n Horas",
+            "edtMins=Funcione con la Duraci\u00f3n Minutos", "edtFlow=R\u00e9gimen",
+            "lblDateTime=Fecha actual/hora: 03/03/2025        10:00"};
+        QCOMPARE(ScreenReaderNames(f.w.get(), english), english);
+        f.rig.main->siLangDispatcher1.SetActiveLanguage(kLanguageSpanish);
+        QCOMPARE(ScreenReaderNames(f.w.get(), spanish), spanish);
+        f.rig.main->siLangDispatcher1.SetActiveLanguage(kLanguageEnglish);
+        QCOMPARE(ScreenReaderNames(f.w.get(), english), english);
     }
 
     void clockLabelFollowsTheClock() {

@@ -1,5 +1,6 @@
 // The command list window: filling, the preset placement, the letter search, sorting, the
 // row colours and what Use Command, Close and Esc give back.
+#include "ScreenReader.h"
 #include "WindowTestEnv.h"
 #include "fTalkCmds.h"
 
@@ -74,6 +75,22 @@ private slots:
         }
         QCOMPARE(descriptions[71], QString("Set Run duration Hours "));
         QCOMPARE(list->sgCmds->focusWidget(), list->sgCmds);
+    }
+
+    // What a screen reader announces: the grid by its name, a command with its column's
+    // header, a description with its row's command and its header, also after a sort.
+    void screenReaderReadsCellsWithTheirCommandAndHeader() {
+        WindowTestEnv env;
+        auto list = openList("");
+        QCOMPARE(ScreenReaderName(list->sgCmds), QString("Command list"));
+        QCOMPARE(ScreenReaderCellName(list->sgCmds, 0, 0), QString("Command: Summary"));
+        QCOMPARE(ScreenReaderCellName(list->sgCmds, 0, 1),
+                 QString("Summary Description: Display Run report"));
+        QCOMPARE(ScreenReaderCellName(list->sgCmds, 13, 1),
+                 QString("FlowCal=nnn.n Description: Set Flow Cal value"));
+        clickHeader(*list, 0);
+        QCOMPARE(ScreenReaderCellName(list->sgCmds, 0, 1),
+                 QString("A=nnn.n Description: Set A value"));
     }
 
     void factoryModeListsTheSameRows() {

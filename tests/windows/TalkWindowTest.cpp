@@ -5,6 +5,7 @@
 #include "CommandHistory.h"
 #include "DeviceLink.h"
 #include "LangMainWindow.h"
+#include "ScreenReader.h"
 #include "SimulatedPort.h"
 #include "WindowTestEnv.h"
 #include "fTalkCmds.h"
@@ -365,6 +366,22 @@ private slots:
         QTest::qWait(kSettleMs);
         QCOMPARE(sim.Received(), QByteArray());
         QVERIFY(t.window->isVisible());
+    }
+
+    // What a screen reader announces: the command box and the reply list by their names,
+    // the status line and each reply line by their texts. The terminal is English in both
+    // languages, and so are its names.
+    void screenReaderNamesTheBoxTheRepliesAndTheStatus() {
+        WindowTestEnv env;
+        Config.Port = 0;
+        Terminal t;
+        t.show();
+        t.receive("Downloaded\r\n");
+        const QStringList expected = {
+            "edtCmd=Command", "ListBox1=Replies",
+            "lblPortStatus=No port configured: choose one in Setup/Configuration."};
+        QCOMPARE(ScreenReaderNames(t.window.get(), expected), expected);
+        QCOMPARE(ScreenReaderCellName(t.window->ListBox1, 0, 0), QString("Downloaded"));
     }
 
     void noPortConfiguredShowsNoBoxAndWritesNothing() {
