@@ -2,10 +2,13 @@
 #include "DeviceWindowRig.h"
 #include "RadioGroup.h"
 #include "RealKeys.h"
+#include "fVRXConfig.h"
 #include "fVRXSetBattery.h"
 #include "fVRXSetRun.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -46,6 +49,27 @@ private slots:
         QVERIFY(closed);
         QVERIFY(rig.received().isEmpty());
         QVERIFY(rig.env.dialogs.shown.empty());
+    }
+
+    // The configured COM7 has no device; an arrow key in the focused port list chooses COM5,
+    // and the line beside the list names the simulated unit's link and its terminal.
+    void setupPortLineFollowsAChoiceMadeWithTheKeyboard() {
+        DeviceWindowRig rig({"--fast"}, "[Settings]\r\nPORT=7\r\n");
+        TfrmVRXConfig setup(
+            *rig.main, [&] { return rig.main->ListComPorts(); },
+            [&](int port) { return rig.main->Link().DescribeComPort(port); });
+        auto* ports = setup.findChild<QComboBox*>("cbPort");
+        auto* line = setup.findChild<QLabel*>("lblPortInfo");
+        QVERIFY(FocusForReal(&setup, ports));
+        QCOMPARE(ports->currentText(), QString("COM7"));
+        QCOMPARE(line->text(), QString("/nonexistent/ttyVRX \u2014 not connected"));
+        QVERIFY(PressRealKeys({"Up"}));
+        QCOMPARE(ports->currentText(), QString("COM5"));
+        QVERIFY2(line->text().startsWith(rig.env.path("unit") + " \u2192 /dev/pts/"),
+                 qPrintable(line->text()));
+        if (const QString file = qEnvironmentVariable("VRXLINK_SCREENSHOT"); !file.isEmpty())
+            setup.grab().save(file);
+        QVERIFY(rig.received().isEmpty());
     }
 };
 
