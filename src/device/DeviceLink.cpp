@@ -324,14 +324,14 @@ int TDeviceLink::queryEntry(std::string& out, const char* key, JobRecord& jobLin
         return kQueryBusy;
     out.clear();
     if (m_config.Port == 0) {
-        showError("dlgNoCom");
+        ShowNoPortBox();
         return kQueryNoPort;
     }
     if (!StartCom(m_config.Port, false))
         return kQueryPortFailed;
     BusyCursor busy;
     if (!GetSummary()) {
-        showError("dlgNoResp");
+        ShowNoResponseBox();
         return kQueryNoReply;
     }
     jobLines = parse(ReplyLines);

@@ -58,6 +58,11 @@ public:
     // other without a pause, so that each can be timed on its own.
     unsigned WaitsBegun() const { return m_waitsBegun; }
 
+    // The error boxes for no configured port and for a unit that did not answer, in the
+    // texts of the main window's language table.
+    void ShowNoPortBox() { showError("dlgNoCom"); }
+    void ShowNoResponseBox() { showError("dlgNoResp"); }
+
     bool StartCom(int port, bool quiet);
     void StopCom();
     bool IsOpen() const;

@@ -1,11 +1,8 @@
 #include "DeviceOperations.h"
 
-#include "MessageBoxes.h"
-
 TDeviceOperations::TDeviceOperations(TDeviceLink& link, JobRecord& jobLines,
-                                     TDeviceLink::SummaryParser parse,
-                                     TDeviceLink::TextLookup mainText)
-    : m_link(link), m_jobLines(jobLines), m_parse(std::move(parse)), m_text(std::move(mainText)) {}
+                                     TDeviceLink::SummaryParser parse)
+    : m_link(link), m_jobLines(jobLines), m_parse(std::move(parse)) {}
 
 int TDeviceOperations::GetDeviceModel(std::string& model) {
     return m_link.GetDeviceModel(model, m_jobLines, m_parse);
@@ -28,14 +25,9 @@ void TDeviceOperations::WaitMs(int milliseconds) {
 }
 
 void TDeviceOperations::ShowNoPortBox() const {
-    showBox("dlgNoCom");
+    m_link.ShowNoPortBox();
 }
 
 void TDeviceOperations::ShowNoResponseBox() const {
-    showBox("dlgNoResp");
-}
-
-void TDeviceOperations::showBox(const std::string& keyPrefix) const {
-    ShowErrorBox(m_text("dlgError"), m_text(keyPrefix + "M"), m_text(keyPrefix + "C"),
-                 m_text(keyPrefix + "H"));
+    m_link.ShowNoResponseBox();
 }

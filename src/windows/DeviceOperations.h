@@ -12,9 +12,7 @@
 
 class TDeviceOperations {
 public:
-    // mainText looks messages up in the main window's language table.
-    TDeviceOperations(TDeviceLink& link, JobRecord& jobLines, TDeviceLink::SummaryParser parse,
-                      TDeviceLink::TextLookup mainText);
+    TDeviceOperations(TDeviceLink& link, JobRecord& jobLines, TDeviceLink::SummaryParser parse);
 
     int GetDeviceModel(std::string& model);
     int GetDeviceVersion(std::string& version);
@@ -31,10 +29,7 @@ public:
     void ShowNoResponseBox() const;
 
 private:
-    void showBox(const std::string& keyPrefix) const;
-
     TDeviceLink& m_link;
     JobRecord& m_jobLines;
     TDeviceLink::SummaryParser m_parse;
-    TDeviceLink::TextLookup m_text;
 };

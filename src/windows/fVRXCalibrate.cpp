@@ -422,8 +422,15 @@ void TfrmCalibrate::setBusy(bool busy) {
 }
 
 void TfrmCalibrate::refresh() {
-    if (!m_link.QueryShow())
+    // The port is opened first, as the model query does, so that a unit that does not answer
+    // is told apart from a port that cannot be opened (which has said so) and is reported
+    // too: the grid left as it was would otherwise be all the person sees.
+    if (!m_link.StartCom(Config.Port, false))
         return;
+    if (!m_link.QueryShow()) {
+        m_link.ShowNoResponseBox();
+        return;
+    }
     m_rows.ApplyShowValues(m_link.ShowValues);
     showRows();
 }

@@ -358,8 +358,7 @@ int TfrmVRXLink::GetDeviceVersion(std::string& version) {
 }
 
 TDeviceOperations TfrmVRXLink::DeviceOperations() {
-    return TDeviceOperations(*m_link, JobLines, parseSummary,
-                             [this](std::string_view key) { return GetTextOrDefault(key); });
+    return TDeviceOperations(*m_link, JobLines, parseSummary);
 }
 
 void TfrmVRXLink::actRunExecute() {

@@ -420,8 +420,9 @@ private slots:
         QTest::addColumn<QString>("command");
         faultColumns();
         // "1.02" is typed as FlowCal's new value first; the grid showed 1.000. A listing that
-        // does not come leaves the grid as it was: the row stays marked, with the old value.
-        const QStringList unchanged = {"FlowCal: 1.000, marked"};
+        // does not come is reported and leaves the grid as it was: the row stays marked, with
+        // the old value.
+        const QStringList noListing = {"box: Device did not respond!", "FlowCal: 1.000, marked"};
         const QStringList refreshed = {"FlowCal: 1.025, marked"};
         const QStringList taken = {"FlowCal: 1.020"};
         const QStringList portGone = {"box: Invalid Com Port!", "FlowCal: 1.000, marked"};
@@ -429,15 +430,15 @@ private slots:
             const char* fault;
             QStringList refresh, set, afterUnitCommand;
         } outcomes[] = {
-            {"silent", unchanged, unchanged, unchanged},
+            {"silent", noListing, noListing, noListing},
             {"no-version", refreshed, taken, refreshed},
             {"no-end", refreshed, taken, refreshed},
             {"garbage", refreshed, taken, refreshed},
-            {"early-end", unchanged, unchanged, unchanged},
+            {"early-end", noListing, noListing, noListing},
             {"long-line", refreshed, taken, refreshed},
-            {"hang-up", unchanged, portGone, portGone},
+            {"hang-up", noListing, portGone, portGone},
             {"slow", refreshed, taken, refreshed},
-            {"unplug", refreshed, unchanged, unchanged},
+            {"unplug", refreshed, noListing, noListing},
         };
         for (const auto& o : outcomes) {
             const QString fault = o.fault;
