@@ -2,8 +2,11 @@
 // interface as assistive technology reads it.
 #pragma once
 
+#include "siLang.h"
+
 #include <QAccessible>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 // The accessible name of a widget.
@@ -30,4 +33,15 @@ inline QStringList ScreenReaderNames(const QWidget* window, const QStringList& e
         read << name + "=" + (control ? ScreenReaderName(control) : QString("<missing>"));
     }
     return read;
+}
+
+// The window's names read in English, in Spanish once the dispatcher switches, and in
+// English again after switching back.
+inline void CheckNamesFollowTheLanguage(const QWidget* window, TsiLangDispatcher& dispatcher,
+                                        const QStringList& english, const QStringList& spanish) {
+    QCOMPARE(ScreenReaderNames(window, english), english);
+    dispatcher.SetActiveLanguage(kLanguageSpanish);
+    QCOMPARE(ScreenReaderNames(window, spanish), spanish);
+    dispatcher.SetActiveLanguage(kLanguageEnglish);
+    QCOMPARE(ScreenReaderNames(window, english), english);
 }

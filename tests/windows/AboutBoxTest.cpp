@@ -96,11 +96,7 @@ private slots:
         const QStringList spanish = {
             "lblVersion=Versi\u00f3n 1.1.0.3",
             "OvcURL2=Chasque aqu\u00ed para enviar por correo electr\u00f3nico VRX"};
-        QCOMPARE(ScreenReaderNames(&about, english), english);
-        main.siLangDispatcher1.SetActiveLanguage(kLanguageSpanish);
-        QCOMPARE(ScreenReaderNames(&about, spanish), spanish);
-        main.siLangDispatcher1.SetActiveLanguage(kLanguageEnglish);
-        QCOMPARE(ScreenReaderNames(&about, english), english);
+        CheckNamesFollowTheLanguage(&about, main.siLangDispatcher1, english, spanish);
     }
 
     void versionLineFollowsTheLanguage_data() {

@@ -244,6 +244,25 @@ void row(const char* fault, const QStringList& seen, const QStringList& sent) {
     QTest::newRow(fault) << faultArgs(fault) << seen << sent;
 }
 
+const QStringList kModelNotAnswered = {"box: Device did not respond!",
+                                       "status: No Response! Check cable connections!"};
+
+// The rows of a window that asks for the unit's model first: a summary that does not come,
+// or comes without its version, ends the command there with one box and the status line;
+// the faults that leave the summary readable let the command through.
+void modelFirstRows(const QStringList& soundSeen, const QStringList& soundSent) {
+    row("silent", kModelNotAnswered, {"summary"});
+    row("no-version",
+        {"box: Invalid Response from Device!",
+         "status: Invalid Response! Check cable connections!"},
+        {"summary"});
+    row("no-end", soundSeen, soundSent);
+    row("garbage", soundSeen, soundSent);
+    row("early-end", kModelNotAnswered, {"summary"});
+    row("long-line", soundSeen, soundSent);
+    row("hang-up", kModelNotAnswered, {"summary"}); // half a summary is no answer
+}
+
 QStringList withoutEmpty(QStringList lines) {
     lines.removeAll(QString());
     return lines;
@@ -309,23 +328,12 @@ private slots:
 
     void setUpRun_data() {
         faultColumns();
-        const QStringList noAnswer = {"box: Device did not respond!",
-                                      "status: No Response! Check cable connections!"};
-        row("silent", noAnswer, {"summary"});
-        row("no-version",
-            {"box: Invalid Response from Device!",
-             "status: Invalid Response! Check cable connections!"},
-            {"summary"});
-        row("no-end", kRunSetSeen, kRunSetSent);
-        row("garbage", kRunSetSeen, kRunSetSent);
-        row("early-end", noAnswer, {"summary"});
-        row("long-line", kRunSetSeen, kRunSetSent);
-        row("hang-up", noAnswer, {"summary"});
+        modelFirstRows(kRunSetSeen, kRunSetSent);
         // Queries wait long enough for it; the first command does not, and "run" never goes.
         row("slow", {"status: No Response! Check cable connections!"},
             {"summary", "summary", "runday=3"});
         // Gone after the model: the version query was written into the dying line.
-        row("unplug", noAnswer, {"summary"});
+        row("unplug", kModelNotAnswered, {"summary"});
     }
     void setUpRun() {
         QFETCH(QStringList, fault);
@@ -380,18 +388,7 @@ private slots:
 
     void setBattery_data() {
         faultColumns();
-        const QStringList noAnswer = {"box: Device did not respond!",
-                                      "status: No Response! Check cable connections!"};
-        row("silent", noAnswer, {"summary"});
-        row("no-version",
-            {"box: Invalid Response from Device!",
-             "status: Invalid Response! Check cable connections!"},
-            {"summary"});
-        row("no-end", kBatterySetSeen, kBatterySetSent);
-        row("garbage", kBatterySetSeen, kBatterySetSent);
-        row("early-end", noAnswer, {"summary"});
-        row("long-line", kBatterySetSeen, kBatterySetSent);
-        row("hang-up", noAnswer, {"summary"});
+        modelFirstRows(kBatterySetSeen, kBatterySetSent);
         row("slow", kBatterySetSeen, kBatterySetSent);
         // Gone after the model: the type is unknown, so no change goes out unasked.
         row("unplug", {"status: No Response! Check cable connections!"}, {"summary"});

@@ -63,11 +63,7 @@ private slots:
             "nombramiento del fichero de datos, fije los valores de datos del defecto, el puerto "
             "de comunicaciones selecto y el ajuste de la lengua.",
             "lblClose=Cierre\nPrograma del cierre y de la salida.", "StatusPanel0=COM 0"};
-        QCOMPARE(ScreenReaderNames(w.get(), english), english);
-        w->siLangDispatcher1.SetActiveLanguage(kLanguageSpanish);
-        QCOMPARE(ScreenReaderNames(w.get(), spanish), spanish);
-        w->siLangDispatcher1.SetActiveLanguage(kLanguageEnglish);
-        QCOMPARE(ScreenReaderNames(w.get(), english), english);
+        CheckNamesFollowTheLanguage(w.get(), w->siLangDispatcher1, english, spanish);
     }
 
     void showStepsFollowTheSettings_data() {

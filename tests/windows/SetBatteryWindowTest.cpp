@@ -342,11 +342,7 @@ private slots:
             "HTMLabel1=Utilice esta funci\u00f3n para fijar el tipo de bater\u00eda utilizado "
             "por su dispositivo de VRX. \n\nADVERTENCIA: \u00a1La determinaci\u00f3n del tipo "
             "incorrecto de la bater\u00eda\npuede da\u00f1ar su dispositivo de VRX! "};
-        QCOMPARE(ScreenReaderNames(f.w.get(), english), english);
-        f.rig.main->siLangDispatcher1.SetActiveLanguage(kLanguageSpanish);
-        QCOMPARE(ScreenReaderNames(f.w.get(), spanish), spanish);
-        f.rig.main->siLangDispatcher1.SetActiveLanguage(kLanguageEnglish);
-        QCOMPARE(ScreenReaderNames(f.w.get(), english), english);
+        CheckNamesFollowTheLanguage(f.w.get(), f.rig.main->siLangDispatcher1, english, spanish);
     }
 
     void mainWindowOpensItModallyWithCtrlB() {

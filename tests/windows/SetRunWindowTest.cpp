@@ -79,11 +79,7 @@ private slots:
             "edtDateTime=Fecha de Inicio/Tiempo", "edtHrs=Funcione con la Duraci\u00f3n Horas",
             "edtMins=Funcione con la Duraci\u00f3n Minutos", "edtFlow=R\u00e9gimen",
             "lblDateTime=Fecha actual/hora: 03/03/2025        10:00"};
-        QCOMPARE(ScreenReaderNames(f.w.get(), english), english);
-        f.rig.main->siLangDispatcher1.SetActiveLanguage(kLanguageSpanish);
-        QCOMPARE(ScreenReaderNames(f.w.get(), spanish), spanish);
-        f.rig.main->siLangDispatcher1.SetActiveLanguage(kLanguageEnglish);
-        QCOMPARE(ScreenReaderNames(f.w.get(), english), english);
+        CheckNamesFollowTheLanguage(f.w.get(), f.rig.main->siLangDispatcher1, english, spanish);
     }
 
     void clockLabelFollowsTheClock() {
