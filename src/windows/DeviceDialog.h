@@ -11,6 +11,8 @@ public:
     virtual bool Busy() const { return m_busy; }
 
 protected:
+    // A panel that fills the whole window, for the window's controls and its theme colours.
+    QWidget* addFillingPanel();
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 

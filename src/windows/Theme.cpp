@@ -4,6 +4,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
+QFont DesignFont(int pixelSize, bool bold) {
+    QFont font("MS Sans Serif");
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
 bool IsKnownTheme(int theme) {
     return theme == kThemeTeal || theme == kThemeBlue;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QWidget>
 
 inline constexpr int kThemeTeal = 0;
@@ -15,6 +16,9 @@ struct TThemeColors {
     QColor panelText;
     QColor accent;
 };
+
+// The dialogs' design font ("MS Sans Serif", as the desktop substitutes it) at a pixel size.
+QFont DesignFont(int pixelSize, bool bold = false);
 
 bool IsKnownTheme(int theme);
 // Colours of a known theme; teal for any other value.

@@ -45,13 +45,6 @@ const QStringList kSuffixPatterns = {"99", "999", "9999"};
 const QStringList kLanguages = {"English", "Espa\u00f1ol"};
 const QStringList kThemes = {"Vela", "Office"};
 
-QFont designFont(int pixelSize, bool bold = false) {
-    QFont font("MS Sans Serif");
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 // The port number of a port entry: "COM" (any case) dropped, blanks trimmed, 0 when the rest
 // is not a whole number.
 int32_t PortNumberOf(std::string entry) {
@@ -146,13 +139,13 @@ TfrmVRXConfig::~TfrmVRXConfig() = default;
 void TfrmVRXConfig::buildWindow() {
     setWindowTitle("Setup/Configuration");
     setFixedSize(kClientWidth, kClientHeight);
-    setFont(designFont(11));
+    setFont(DesignFont(11));
 
     pnlJobFileName = new TCaptionPanel("pnlJobFileName", this);
     pnlDefaultValues = new TCaptionPanel("pnlDefaultValues", this);
     pnlSystemSettings = new TCaptionPanel("pnlSystemSettings", this);
     for (TCaptionPanel* panel : {pnlJobFileName, pnlDefaultValues, pnlSystemSettings})
-        panel->setFont(designFont(11));
+        panel->setFont(DesignFont(11));
     buildJobFileNamePanel();
     buildDefaultValuesPanel();
     buildSystemSettingsPanel();
@@ -187,7 +180,7 @@ void TfrmVRXConfig::buildJobFileNamePanel() {
     cbJobFileBase = makeList("cbJobFileBase", kBasePatterns, panel);
     cbJobFileSuffix = makeList("cbJobFileSuffix", kSuffixPatterns, panel);
     QLabel* extension = makeLabel("Label4", ".VLA", panel);
-    extension->setFont(designFont(13, true));
+    extension->setFont(DesignFont(13, true));
 
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(10, 6, 10, 8);
@@ -264,7 +257,7 @@ void TfrmVRXConfig::buildSystemSettingsPanel() {
         makeButton("AdvSmoothButton2", "Cancel", "Abandon changes and close.", panel);
     AdvSmoothButton3 = makeButton("AdvSmoothButton3", "Help", "Configuration help.", panel);
     for (QPushButton* button : {AdvSmoothButton1, AdvSmoothButton2, AdvSmoothButton3}) {
-        button->setFont(designFont(13, true));
+        button->setFont(DesignFont(13, true));
         button->setMinimumSize(120, 36);
     }
 

@@ -24,19 +24,12 @@ namespace {
 constexpr int kCommandTimeoutMs = 1000;
 constexpr int kSettleMs = 3000;
 
-QFont designFont(int pixelSize, bool bold = false) {
-    QFont font("MS Sans Serif");
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 QPushButton* makeButton(const char* name, const char* caption, const char* hint, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setToolTip(hint);
     button->setAutoDefault(false);
-    button->setFont(designFont(13, true));
+    button->setFont(DesignFont(13, true));
     button->setMinimumSize(100, 32);
     return button;
 }
@@ -64,12 +57,8 @@ TfrmSetBattery::~TfrmSetBattery() = default;
 
 void TfrmSetBattery::buildWindow() {
     setWindowTitle("Set Battery Type");
-    setFont(designFont(11));
-    AdvPanel1 = new QWidget(this);
-    AdvPanel1->setObjectName("AdvPanel1");
-    auto* whole = new QVBoxLayout(this);
-    whole->setContentsMargins(0, 0, 0, 0);
-    whole->addWidget(AdvPanel1);
+    setFont(DesignFont(11));
+    AdvPanel1 = addFillingPanel();
     QWidget* panel = AdvPanel1;
 
     // The table is read before it is linked, so its English texts are the design texts.
@@ -79,7 +68,7 @@ void TfrmSetBattery::buildWindow() {
     HTMLabel1->setTextFormat(Qt::RichText);
     HTMLabel1->setWordWrap(true);
     HTMLabel1->setAlignment(Qt::AlignCenter);
-    HTMLabel1->setFont(designFont(12));
+    HTMLabel1->setFont(DesignFont(12));
 
     rgBattery = new TRadioGroup("rgBattery", " Battery Type ",
                                 englishItems(table, "rgBattery.Items"), panel);
@@ -87,7 +76,7 @@ void TfrmSetBattery::buildWindow() {
     lblStatus = new QLabel(panel);
     lblStatus->setObjectName("lblStatus");
     lblStatus->setAlignment(Qt::AlignCenter);
-    lblStatus->setFont(designFont(12, true));
+    lblStatus->setFont(DesignFont(12, true));
     lblStatus->setMinimumHeight(24);
     QSizePolicy keepPlace = lblStatus->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);

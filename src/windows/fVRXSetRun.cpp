@@ -26,20 +26,12 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 namespace {
 // Every run set-up and clock command waits this long for the unit's line.
 constexpr int kCommandTimeoutMs = 500;
 constexpr std::chrono::milliseconds kClockInterval{1000};
 constexpr const char* kClockPattern = " dd/mm/yyyy        hh:nn";
-
-QFont designFont(int pixelSize, bool bold = false) {
-    QFont font("MS Sans Serif");
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel* makeLabel(const char* name, const char* text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -110,17 +102,13 @@ TfrmVRXSetRun::~TfrmVRXSetRun() = default;
 
 void TfrmVRXSetRun::buildWindow() {
     setWindowTitle("Set Run");
-    setFont(designFont(11));
-    AdvPanel1 = new QWidget(this);
-    AdvPanel1->setObjectName("AdvPanel1");
-    auto* whole = new QVBoxLayout(this);
-    whole->setContentsMargins(0, 0, 0, 0);
-    whole->addWidget(AdvPanel1);
+    setFont(DesignFont(11));
+    AdvPanel1 = addFillingPanel();
     QWidget* panel = AdvPanel1;
 
     lblDateTime = makeLabel("lblDateTime", "", panel);
     lblDateTime->setTextFormat(Qt::PlainText);
-    lblDateTime->setFont(designFont(12, true));
+    lblDateTime->setFont(DesignFont(12, true));
     btnSync = makeButton("btnSync", "Sync Date/Time", panel);
 
     edtDateTime = new QDateTimeEdit(panel);
@@ -148,7 +136,7 @@ void TfrmVRXSetRun::buildWindow() {
 
     lblStatus = makeLabel("lblStatus", "", panel);
     lblStatus->setAlignment(Qt::AlignCenter);
-    lblStatus->setFont(designFont(12, true));
+    lblStatus->setFont(DesignFont(12, true));
     lblStatus->setMinimumHeight(24);
     QSizePolicy keepPlace = lblStatus->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
@@ -160,7 +148,7 @@ void TfrmVRXSetRun::buildWindow() {
     btnClose = makeButton("btnClose", "Close", panel);
     btnClose->setToolTip("Close window");
     for (QPushButton* button : {btnSet, btnClose}) {
-        button->setFont(designFont(13, true));
+        button->setFont(DesignFont(13, true));
         button->setMinimumSize(100, 32);
     }
     for (QPushButton* button : {btnSync, btnMidnight, btn24Hours})
