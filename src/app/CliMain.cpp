@@ -4,6 +4,7 @@
 // and goes through the same libraries (device link, parser, job files, naming, report), so
 // what it writes is what the windows write. It links no widgets: reports are painted on
 // the offscreen platform.
+#include "CliSupport.h"
 #include "Concentration.h"
 #include "Cp1252.h"
 #include "DeviceLink.h"
@@ -35,136 +36,9 @@
 #include <optional>
 
 namespace {
-// Exit statuses, one for each way a run can fail; documented in --help and the README.
-enum TExitStatus : int {
-    kExitOk = 0,
-    kExitUsage = 2,
-    kExitNoPort = 3,
-    kExitPortFailed = 4,
-    kExitNoReply = 5,
-    kExitInvalidReply = 6,
-    kExitFileError = 7,
-    kExitSomeSkipped = 8,
-};
-
-const char* const kStatusHelp = "Exit status: 0 success, 2 usage, 3 no port configured, 4 port "
-                                "cannot be opened,\n5 no reply from the unit, 6 invalid reply, 7 "
-                                "file error, 8 some input files skipped.";
-
-struct TCliFailure {
-    TExitStatus status;
-    std::string message;
-};
-
-int fail(TExitStatus status, const std::string& message) {
-    std::cerr << "vrxlink-cli: " << message << "\n";
-    return status;
-}
-
-// Message boxes the libraries might still raise go to standard error; nobody is there to
-// answer a dialog.
-class TConsoleDialogs : public DialogSeam {
-public:
-    int ShowTaskDialog(const TaskDialogRequest& request) override {
-        std::cerr << "vrxlink-cli: " << request.instruction;
-        if (!request.content.empty())
-            std::cerr << " " << request.content;
-        std::cerr << "\n";
-        return kDialogCancel;
-    }
-    void ShowPlainMessage(const std::string& text) override {
-        std::cerr << "vrxlink-cli: " << text << "\n";
-    }
-    std::optional<std::string> OpenFileName(const FileDialogRequest&) override { return {}; }
-    std::optional<std::string> SaveFileName(const FileDialogRequest&) override { return {}; }
-    std::optional<std::string> SelectFolder(const std::string&, const std::string&) override {
-        return {};
-    }
-    bool ChoosePrinter(PrintRequest&) override { return false; }
-    bool OpenDocument(const std::string&) override { return false; }
-};
-
 std::string env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-// A subcommand's options: --help always, the others as given. Returns false after printing
-// help (status in `status`) or a usage error.
-struct TOptions {
-    QCommandLineParser parser;
-    QString usage;
-    int status = kExitOk;
-
-    TOptions(const QString& synopsis, const QString& description, const QString& arguments,
-             const QList<QCommandLineOption>& options)
-        : usage("Usage: vrxlink-cli " + synopsis) {
-        parser.setApplicationDescription(description + "\n\n" + kStatusHelp);
-        parser.addHelpOption();
-        parser.addOptions(options);
-        if (!arguments.isEmpty())
-            parser.addPositionalArgument("files", arguments);
-    }
-
-    bool parse(const QStringList& args, bool needsFiles) {
-        if (!parser.parse(args)) {
-            status = fail(kExitUsage, ToUtf8(parser.errorText()) + " (see --help)");
-            return false;
-        }
-        if (parser.isSet("help")) {
-            // The first line names the command, not the executable's path.
-            const QString help = parser.helpText();
-            std::cout << ToUtf8(usage + help.mid(help.indexOf('\n')));
-            status = kExitOk;
-            return false;
-        }
-        if (needsFiles && parser.positionalArguments().isEmpty()) {
-            status = fail(kExitUsage, "no input files given (see --help)");
-            return false;
-        }
-        if (!needsFiles && !parser.positionalArguments().isEmpty()) {
-            status = fail(kExitUsage, "unexpected argument " +
-                                          ToUtf8(parser.positionalArguments().first()) +
-                                          " (see --help)");
-            return false;
-        }
-        return true;
-    }
-};
-
-const QCommandLineOption kPortOption("port", "Use COM<n> for this run instead of the settings.",
-                                     "n");
-
-// Applies --port to the settings for this run only; false for a port that is no number.
-bool applyPort(const QCommandLineParser& parser) {
-    if (!parser.isSet(kPortOption))
-        return true;
-    bool ok = false;
-    const int port = parser.value(kPortOption).toInt(&ok);
-    if (!ok || port < 1 || port > kHighestMappedPortNumber)
-        return false;
-    Config.Port = port;
-    return true;
-}
-
-TDeviceLink makeLink() {
-    return TDeviceLink(Config, [](std::string_view key) {
-        static const TsiLang table = MakeMainWindowTable();
-        return table.GetTextOrDefault(key);
-    });
-}
-
-// Opens the port and runs one listing query; a failure says why, as the windows' boxes do.
-std::optional<TCliFailure> query(TDeviceLink& link, bool (TDeviceLink::*listing)()) {
-    const std::string port = "COM" + std::to_string(Config.Port);
-    if (Config.Port == 0)
-        return TCliFailure{kExitNoPort,
-                           "no port configured: choose one in VRX Link's Setup or give --port N"};
-    if (!link.StartCom(Config.Port, true))
-        return TCliFailure{kExitPortFailed, "cannot open " + port + ": " + link.LastComError};
-    if (!(link.*listing)())
-        return TCliFailure{kExitNoReply, "no reply from the unit on " + port};
-    return std::nullopt;
 }
 
 int commandPorts(const QStringList& args) {
@@ -266,40 +140,6 @@ int commandShow(const QStringList& args) {
     for (const std::string& line : values)
         std::cout << Cp1252ToUtf8(line) << "\n";
     return kExitOk;
-}
-
-// The job files named: files as they stand, folders for the ".VLA" files in them (any
-// letter case), in name order. Each that cannot be read is reported and left out.
-struct TJobInputs {
-    std::vector<JobRecord> jobs;
-    int skipped = 0;
-};
-
-TJobInputs readJobs(const QStringList& names, bool foldersAllowed) {
-    TJobInputs inputs;
-    const auto read = [&](const QString& path) {
-        try {
-            inputs.jobs.push_back(ReadJobFile(ToUtf8(path)));
-        } catch (const TVrxError& e) {
-            std::cerr << "vrxlink-cli: skipped " << ToUtf8(path) << ": " << e.what() << "\n";
-            ++inputs.skipped;
-        }
-    };
-    for (const QString& name : names) {
-        if (foldersAllowed && QFileInfo(name).isDir()) {
-            const QDir folder(name);
-            for (const QString& file :
-                 folder.entryList({"*.vla"}, QDir::Files, QDir::Name | QDir::IgnoreCase))
-                read(folder.filePath(file));
-        } else {
-            read(name);
-        }
-    }
-    return inputs;
-}
-
-int inputsStatus(const TJobInputs& inputs) {
-    return inputs.skipped ? kExitSomeSkipped : kExitOk;
 }
 
 int commandReport(const QStringList& args) {

@@ -1,0 +1,130 @@
+#include "CliSupport.h"
+
+#include "JobFile.h"
+#include "LangMainWindow.h"
+#include "PortNames.h"
+#include "QtText.h"
+#include "VrxError.h"
+#include "siLang.h"
+#include "uVRXCommon.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <iostream>
+
+const char* const kStatusHelp = "Exit status: 0 success, 2 usage, 3 no port configured, 4 port "
+                                "cannot be opened,\n5 no reply from the unit, 6 invalid reply, 7 "
+                                "file error, 8 some input files skipped.";
+
+int fail(TExitStatus status, const std::string& message) {
+    std::cerr << "vrxlink-cli: " << message << "\n";
+    return status;
+}
+
+int TConsoleDialogs::ShowTaskDialog(const TaskDialogRequest& request) {
+    std::cerr << "vrxlink-cli: " << request.instruction;
+    if (!request.content.empty())
+        std::cerr << " " << request.content;
+    std::cerr << "\n";
+    return kDialogCancel;
+}
+
+void TConsoleDialogs::ShowPlainMessage(const std::string& text) {
+    std::cerr << "vrxlink-cli: " << text << "\n";
+}
+
+TOptions::TOptions(const QString& synopsis, const QString& description, const QString& arguments,
+                   const QList<QCommandLineOption>& options)
+    : usage("Usage: vrxlink-cli " + synopsis) {
+    parser.setApplicationDescription(description + "\n\n" + kStatusHelp);
+    parser.addHelpOption();
+    parser.addOptions(options);
+    if (!arguments.isEmpty())
+        parser.addPositionalArgument("files", arguments);
+}
+
+bool TOptions::parse(const QStringList& args, bool needsFiles) {
+    if (!parser.parse(args)) {
+        status = fail(kExitUsage, ToUtf8(parser.errorText()) + " (see --help)");
+        return false;
+    }
+    if (parser.isSet("help")) {
+        // The first line names the command, not the executable's path.
+        const QString help = parser.helpText();
+        std::cout << ToUtf8(usage + help.mid(help.indexOf('\n')));
+        status = kExitOk;
+        return false;
+    }
+    if (needsFiles && parser.positionalArguments().isEmpty()) {
+        status = fail(kExitUsage, "no input files given (see --help)");
+        return false;
+    }
+    if (!needsFiles && !parser.positionalArguments().isEmpty()) {
+        status =
+            fail(kExitUsage, "unexpected argument " + ToUtf8(parser.positionalArguments().first()) +
+                                 " (see --help)");
+        return false;
+    }
+    return true;
+}
+
+const QCommandLineOption kPortOption("port", "Use COM<n> for this run instead of the settings.",
+                                     "n");
+
+bool applyPort(const QCommandLineParser& parser) {
+    if (!parser.isSet(kPortOption))
+        return true;
+    bool ok = false;
+    const int port = parser.value(kPortOption).toInt(&ok);
+    if (!ok || port < 1 || port > kHighestMappedPortNumber)
+        return false;
+    Config.Port = port;
+    return true;
+}
+
+TDeviceLink makeLink() {
+    return TDeviceLink(Config, [](std::string_view key) {
+        static const TsiLang table = MakeMainWindowTable();
+        return table.GetTextOrDefault(key);
+    });
+}
+
+std::optional<TCliFailure> query(TDeviceLink& link, bool (TDeviceLink::*listing)()) {
+    const std::string port = "COM" + std::to_string(Config.Port);
+    if (Config.Port == 0)
+        return TCliFailure{kExitNoPort,
+                           "no port configured: choose one in VRX Link's Setup or give --port N"};
+    if (!link.StartCom(Config.Port, true))
+        return TCliFailure{kExitPortFailed, "cannot open " + port + ": " + link.LastComError};
+    if (!(link.*listing)())
+        return TCliFailure{kExitNoReply, "no reply from the unit on " + port};
+    return std::nullopt;
+}
+
+TJobInputs readJobs(const QStringList& names, bool foldersAllowed) {
+    TJobInputs inputs;
+    const auto read = [&](const QString& path) {
+        try {
+            inputs.jobs.push_back(ReadJobFile(ToUtf8(path)));
+        } catch (const TVrxError& e) {
+            std::cerr << "vrxlink-cli: skipped " << ToUtf8(path) << ": " << e.what() << "\n";
+            ++inputs.skipped;
+        }
+    };
+    for (const QString& name : names) {
+        if (foldersAllowed && QFileInfo(name).isDir()) {
+            const QDir folder(name);
+            for (const QString& file :
+                 folder.entryList({"*.vla"}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+                read(folder.filePath(file));
+        } else {
+            read(name);
+        }
+    }
+    return inputs;
+}
+
+int inputsStatus(const TJobInputs& inputs) {
+    return inputs.skipped ? kExitSomeSkipped : kExitOk;
+}

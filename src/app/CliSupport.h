@@ -1,0 +1,85 @@
+// The command line's shared pieces: exit statuses, option parsing with --help, the console
+// stand-in for dialogs, the device query helper and reading the job files named. Every
+// vrxlink-cli command is built from these, so each command behaves like the others.
+#pragma once
+
+#include "DeviceLink.h"
+#include "DialogSeam.h"
+#include "JobRecord.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Exit statuses, one for each way a run can fail; documented in --help and the README.
+enum TExitStatus : int {
+    kExitOk = 0,
+    kExitUsage = 2,
+    kExitNoPort = 3,
+    kExitPortFailed = 4,
+    kExitNoReply = 5,
+    kExitInvalidReply = 6,
+    kExitFileError = 7,
+    kExitSomeSkipped = 8,
+};
+
+extern const char* const kStatusHelp;
+
+struct TCliFailure {
+    TExitStatus status;
+    std::string message;
+};
+
+// Prints "vrxlink-cli: <message>" on standard error and returns the status.
+int fail(TExitStatus status, const std::string& message);
+
+// Message boxes the libraries might still raise go to standard error; nobody is there to
+// answer a dialog.
+class TConsoleDialogs : public DialogSeam {
+public:
+    int ShowTaskDialog(const TaskDialogRequest& request) override;
+    void ShowPlainMessage(const std::string& text) override;
+    std::optional<std::string> OpenFileName(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> SaveFileName(const FileDialogRequest&) override { return {}; }
+    std::optional<std::string> SelectFolder(const std::string&, const std::string&) override {
+        return {};
+    }
+    bool ChoosePrinter(PrintRequest&) override { return false; }
+    bool OpenDocument(const std::string&) override { return false; }
+};
+
+// A subcommand's options: --help always, the others as given. parse() returns false after
+// printing help (status in `status`) or a usage error.
+struct TOptions {
+    QCommandLineParser parser;
+    QString usage;
+    int status = kExitOk;
+
+    TOptions(const QString& synopsis, const QString& description, const QString& arguments,
+             const QList<QCommandLineOption>& options);
+    bool parse(const QStringList& args, bool needsFiles);
+};
+
+extern const QCommandLineOption kPortOption;
+
+// Applies --port to the settings for this run only; false for a port that is no number.
+bool applyPort(const QCommandLineParser& parser);
+
+TDeviceLink makeLink();
+
+// Opens the port and runs one listing query; a failure says why, as the windows' boxes do.
+std::optional<TCliFailure> query(TDeviceLink& link, bool (TDeviceLink::*listing)());
+
+// The job files named: files as they stand, folders for the ".VLA" files in them (any
+// letter case), in name order. Each that cannot be read is reported and left out.
+struct TJobInputs {
+    std::vector<JobRecord> jobs;
+    int skipped = 0;
+};
+
+TJobInputs readJobs(const QStringList& names, bool foldersAllowed);
+
+int inputsStatus(const TJobInputs& inputs);
