@@ -3,6 +3,7 @@
 // digits, punctuation and accented letters go as they are).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,16 @@ inline constexpr char kTalkFrameEnd = 0x0D;
 
 std::string TalkFrame(std::string_view command);
 std::string TypedCommand(std::string_view boxText);
+
+// Why the command box's text (UTF-8, as the box shows it) cannot go to the unit as shown: a
+// control character shows as a blank but would end the frame early or start another command
+// (0x01), and a character Windows-1252 cannot hold would reach the unit as "?".
+enum class TalkTextRefusal { None, ControlCharacter, NotWindows1252 };
+TalkTextRefusal CheckTalkText(std::string_view utf8);
+
+// What Send writes for the command box's text: the lower-cased command framed, exactly the
+// characters shown; nothing when CheckTalkText refuses the text.
+std::optional<std::string> TypedCommandFrame(std::string_view utf8BoxText);
 
 // The lines a message of the line capture shows: the message without its last character
 // (the CR that ended it), nothing trimmed. The capture takes the line end of an empty line

@@ -8,6 +8,7 @@
 #include "KeyPreview.h"
 #include "LangJobWindow.h"
 #include "MessageBoxes.h"
+#include "NotesEdit.h"
 #include "OneLineFields.h"
 #include "QtText.h"
 #include "StrngLib.h"
@@ -284,7 +285,7 @@ void TfrmJob::buildWindow() {
                    rowRect(r + 1).translated(116, 0).adjusted(0, 0, -50, 0));
 
     QLabel* notes = addCaption("Label3", "Notes:", {12, 414, 100, 18});
-    memNotes = new QPlainTextEdit(this);
+    memNotes = new TNotesEdit(this);
     AnnounceWithCaption(notes, memNotes);
     memNotes->setObjectName("memNotes");
     memNotes->setGeometry(12, 434, 763, 86);
@@ -429,7 +430,7 @@ void TfrmJob::FillFromRecord() {
     QStringList notes;
     for (const std::string& note : JobNotes(JobData))
         notes << FromBytes(note);
-    memNotes->setPlainText(notes.join('\n'));
+    memNotes->SetNotes(notes.join('\n'));
     DataChanged = !FromFile;
 }
 
@@ -502,7 +503,8 @@ void TfrmJob::StoreEditsInRecord() {
 bool TfrmJob::btnSaveClick() {
     StoreEditsInRecord();
     try {
-        const JobSaveResult saved = SaveJobRecord(JobData, FromFile || m_savedByThisWindow, m_readFrom);
+        const JobSaveResult saved =
+            SaveJobRecord(JobData, FromFile || m_savedByThisWindow, m_readFrom);
         lblJobFile->setText(FromBytes(saved.FileName));
     } catch (const TVrxError& e) {
         ShowExceptionBox(e.what());

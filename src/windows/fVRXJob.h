@@ -12,7 +12,7 @@
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class TNotesEdit;
 class QPushButton;
 class TfrmVRXLink;
 class TKeyPreview;
@@ -80,7 +80,7 @@ public:
     QLabel* dspStdConc;
     // The average flow against the set flow, with its mark in words when outside tolerance.
     QLabel* lblFlowCheck;
-    QPlainTextEdit* memNotes;
+    TNotesEdit* memNotes;
     QPushButton* btnSave;
     QPushButton* btnPrint;
     QPushButton* btnClose;

@@ -6,6 +6,7 @@
 #include "DialogSeam.h"
 #include "IniFile.h"
 #include "MessageBoxes.h"
+#include "OneLineFields.h"
 #include "PortNames.h"
 #include "QtText.h"
 #include "SafeFile.h"
@@ -97,6 +98,8 @@ void TfrmVRXTalk::buildWindow() {
     ListBox1->setAccessibleName("Replies");
     ListBox1->setFont(fixed);
     ListBox1->setUniformItemSizes(true);
+    // A reply wider than the window is shown whole; the list scrolls sideways to its end.
+    ListBox1->setTextElideMode(Qt::ElideNone);
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
     ListBox1->installEventFilter(this);
@@ -133,6 +136,7 @@ void TfrmVRXTalk::buildWindow() {
     edtCmd->setAccessibleName("Command");
     edtCmd->setFont(fixed);
     edtCmd->installEventFilter(this);
+    KeepOneLine(edtCmd);
     btnSend = makeButton("btnSend", "Send", this);
     btnClear = makeButton("btnClear", "Clear", this);
     XiButton1 = makeButton("XiButton1", "Commands", this);
@@ -295,11 +299,29 @@ void TfrmVRXTalk::SendCmd(const std::string& command) {
 }
 
 void TfrmVRXTalk::Button1Click() {
+    const std::string shown = ToUtf8(edtCmd->text());
+    const std::optional<std::string> frame = TypedCommandFrame(shown);
+    if (!frame) {
+        refuseCommand(CheckTalkText(shown));
+        edtCmd->setFocus();
+        return;
+    }
     ListBox1->clear();
-    const std::string typed = ToBytes(edtCmd->text());
-    SendCmd(TypedCommand(typed));
-    m_history.Add(typed);
+    m_link.WriteToPort(*frame);
+    m_history.Add(Utf8ToCp1252(shown));
     edtCmd->setFocus();
+}
+
+// The unit must receive exactly what the box shows; a text that cannot be sent so is not
+// sent at all, and the reply list keeps the last answer.
+void TfrmVRXTalk::refuseCommand(TalkTextRefusal refusal) {
+    const char* why =
+        refusal == TalkTextRefusal::ControlCharacter
+            ? "The command holds a control character, shown as a blank, which the unit would "
+              "take as the end of a command or the start of another. Remove it and send again."
+            : "The command holds a character the unit cannot receive: it knows the characters "
+              "of Windows-1252 only. Remove it and send again.";
+    ShowErrorBox("Error", "Nothing was sent!", why, "");
 }
 
 void TfrmVRXTalk::toolButtonClick(const char* command) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "LineCapture.h"
+#include "TalkFrame.h"
 #include "TalkPortStatus.h"
 
 #include <QDateTime>
@@ -92,6 +93,7 @@ private:
     bool edtCmdKeyPress(QKeyEvent* event);
     bool ListBox1KeyDown(QKeyEvent* event);
     void toolButtonClick(const char* command);
+    void refuseCommand(TalkTextRefusal refusal);
     void DataCapture3StringPacket(const std::string& message);
     void appendReplyLine(const std::string& line, const QDateTime& arrived);
     QString shownLine(const QListWidgetItem* item) const;

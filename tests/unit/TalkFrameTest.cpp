@@ -103,3 +103,50 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"Unplugged", TTalkPortState::Unplugged, 33, "/dev/ttyUSB0", "",
                    "COM33 (/dev/ttyUSB0): unplugged; it reopens when the device comes back"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What Send may write for a box text (UTF-8 as shown): the frame of exactly what is shown,
+// or nothing with the reason.
+struct BoxTextCase {
+    const char* name;
+    std::string shown;
+    TalkTextRefusal refusal;
+    std::string frame; // empty when refused
+};
+
+void PrintTo(const BoxTextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BoxTextFrames : public testing::TestWithParam<BoxTextCase> {};
+
+TEST_P(BoxTextFrames, SendWhatIsShownOrNothing) {
+    const BoxTextCase& c = GetParam();
+    EXPECT_EQ(CheckTalkText(c.shown), c.refusal);
+    const std::optional<std::string> frame = TypedCommandFrame(c.shown);
+    if (c.refusal == TalkTextRefusal::None) {
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(*frame, c.frame);
+    } else {
+        EXPECT_FALSE(frame);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxTextFrames,
+    testing::Values(BoxTextCase{"Plain", "FlowCal=1.8", TalkTextRefusal::None,
+                                "\x01"
+                                "flowcal=1.8\r"},
+                    BoxTextCase{"Empty", "", TalkTextRefusal::None, "\x01\r"},
+                    // UTF-8 of the euro sign and n with tilde: their Windows-1252 bytes go out.
+                    BoxTextCase{"Windows1252Letters", "Name=\xE2\x82\xAC\xC3\xB1",
+                                TalkTextRefusal::None, "\x01name=\x80\xF1\r"},
+                    BoxTextCase{"FrameStartInside", "FlowCal=1.8\x01restore",
+                                TalkTextRefusal::ControlCharacter, ""},
+                    BoxTextCase{"CarriageReturn", "a\rb", TalkTextRefusal::ControlCharacter, ""},
+                    BoxTextCase{"Tab", "a\tb", TalkTextRefusal::ControlCharacter, ""},
+                    BoxTextCase{"Delete", "a\x7F", TalkTextRefusal::ControlCharacter, ""},
+                    // U+0090, a C1 control the code page keeps only as an undefined byte.
+                    BoxTextCase{"C1Control", "a\xC2\x90", TalkTextRefusal::ControlCharacter, ""},
+                    BoxTextCase{"GreekOmega", "a\xCE\xA9", TalkTextRefusal::NotWindows1252, ""},
+                    BoxTextCase{"InvalidUtf8", "a\xFF", TalkTextRefusal::NotWindows1252, ""}),
+    [](const auto& info) { return std::string(info.param.name); });

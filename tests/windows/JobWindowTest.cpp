@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,13 +134,10 @@ private slots:
     void screenReaderNamesFollowTheCaptions_data() {
         QTest::addColumn<int>("language");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("English") << 1
-                                 << QStringList{"edtJobCode=Job Code:",
-                                                "edtFinalWt=Final Wt",
-                                                "memNotes=Notes:",
-                                                "lblVersion=Version: 1.2.01",
-                                                "dspBPMax=BP Max: 760",
-                                                "dspStartDate=Start Date: 01/21/09"};
+        QTest::newRow("English")
+            << 1 << QStringList{"edtJobCode=Job Code:", "edtFinalWt=Final Wt",
+                                "memNotes=Notes:",      "lblVersion=Version: 1.2.01",
+                                "dspBPMax=BP Max: 760", "dspStartDate=Start Date: 01/21/09"};
         QTest::newRow("Spanish") << 2
                                  << QStringList{QString::fromUtf8("edtJobCode=Código del Trabajo:"),
                                                 "edtFinalWt=Peso Final",
@@ -342,6 +341,37 @@ private slots:
                  (QStringList{"NOTE0=one", "NOTE1=", "NOTE2=three"}));
     }
 
+    // A note line of 1 MiB without a blank (a pasted log) once kept the window laying out
+    // text for many seconds. Opened from a file or pasted into the notes, it must leave the
+    // window answering keys at once; the bound is generous so a loaded machine passes, and
+    // far below the minutes the word-boundary layout takes.
+    void aHugeUnbrokenNoteLineLeavesTheWindowAnswering_data() {
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("opened from the file") << false;
+        QTest::newRow("pasted into the notes") << true;
+    }
+    void aHugeUnbrokenNoteLineLeavesTheWindowAnswering() {
+        QFETCH(bool, pasted);
+        const QString line(1 << 20, 'x');
+        QElapsedTimer clock;
+        clock.start();
+        TfrmJob* job =
+            openFile("LONG.VLA", kWeighable + QStringList{pasted ? "" : "NOTE0=" + line});
+        QVERIFY(job);
+        auto* notes = job->findChild<QPlainTextEdit*>("memNotes");
+        if (pasted) {
+            QApplication::clipboard()->setText(line);
+            notes->setFocus();
+            notes->paste();
+        }
+        job->show();
+        QApplication::processEvents();
+        QTest::keyClicks(field(job, "edtJobCode"), "A");
+        QCOMPARE(field(job, "edtJobCode")->text().right(1), QString("A"));
+        QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+        QCOMPARE(notes->toPlainText().size(), line.size());
+    }
+
     void notesEditsAloneCloseWithoutAQuestion() {
         const QStringList lines = kWeighable + QStringList{"NOTE0=kept"};
         QPointer<TfrmJob> job = openFile("N.VLA", lines);
@@ -474,9 +504,9 @@ private slots:
                 lightest = std::max(lightest, grey);
             }
         QVERIFY2(lightest - darkest >= 120, qPrintable(QString("arrow contrast %1 (%2..%3)")
-                                                          .arg(lightest - darkest)
-                                                          .arg(darkest)
-                                                          .arg(lightest)));
+                                                           .arg(lightest - darkest)
+                                                           .arg(darkest)
+                                                           .arg(lightest)));
     }
 
     void failedSaveKeepsTheWindowAndItsEdits() {

@@ -199,6 +199,90 @@ private slots:
         QTRY_COMPARE(sim.Received(), frame("ab9.,;:-+/ \xC9t\xE9 \xDC=1"));
     }
 
+    // A paste may carry what a person cannot see. The box sends exactly what it shows: a
+    // line break ends the pasted text as in every one-line field; a control character or
+    // a character the unit's code page lacks sends nothing and says why.
+    void pastedTextSendsWhatTheBoxShowsOrNothing_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("line feed ends the paste") << "FlowCal=1.8\nrestore"
+                                                  << "FlowCal=1.8" << frame("flowcal=1.8") << "";
+        QTest::newRow("carriage return ends the paste")
+            << "FlowCal=1.8\rrestore"
+            << "FlowCal=1.8" << frame("flowcal=1.8") << "";
+        QTest::newRow("frame start byte refused")
+            << QString("FlowCal=1.8  \x01restore") << QString("FlowCal=1.8  \x01restore")
+            << QByteArray() << "control character";
+        QTest::newRow("tab refused") << "Flow\tCal"
+                                     << "Flow\tCal" << QByteArray() << "control character";
+        QTest::newRow("C1 control refused")
+            << QString::fromUtf8("Flow\u0090Cal") << QString::fromUtf8("Flow\u0090Cal")
+            << QByteArray() << "control character";
+        QTest::newRow("character outside Windows-1252 refused")
+            << QString::fromUtf8("Name=\u03a9") << QString::fromUtf8("Name=\u03a9") << QByteArray()
+            << "Windows-1252";
+        QTest::newRow("Windows-1252 letters sent as shown")
+            << QString::fromUtf8("Name=\u20ac\u00f1") << QString::fromUtf8("Name=\u20ac\u00f1")
+            << frame("name=\x80\xF1") << "";
+    }
+    void pastedTextSendsWhatTheBoxShowsOrNothing() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, sent);
+        QFETCH(QString, why);
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        Terminal t;
+        t.show();
+        t.receive("earlier answer\r\n");
+        QApplication::clipboard()->setText(pasted);
+        t.window->edtCmd->setFocus();
+        QTest::keyClick(t.window->edtCmd, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(t.window->edtCmd->text(), shown);
+        QTest::keyClick(t.window->edtCmd, Qt::Key_Return);
+        if (why.isEmpty()) {
+            QTRY_COMPARE(sim.Received(), sent);
+            QVERIFY(env.dialogs.tasks().empty());
+            return;
+        }
+        QCOMPARE(env.dialogs.tasks().size(), size_t(1));
+        QCOMPARE(env.dialogs.tasks()[0].task.instruction, std::string("Nothing was sent!"));
+        QVERIFY2(QString::fromStdString(env.dialogs.tasks()[0].task.content).contains(why),
+                 env.dialogs.tasks()[0].task.content.c_str());
+        QTest::qWait(kSettleMs);
+        QCOMPARE(sim.Received(), QByteArray());
+        // The last answer stays, and the box keeps the text for the person to mend.
+        QCOMPARE(t.replies(), QStringList{"earlier answer"});
+        QCOMPARE(t.window->edtCmd->text(), shown);
+        QCOMPARE(t.window->focusWidget(), t.window->edtCmd);
+    }
+
+    // A reply wider than the window is shown whole: the list scrolls sideways to its end.
+    void aWideReplyCanBeScrolledToItsEnd() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        Terminal t;
+        t.show();
+        const QString wide = QString(300, 'W') + "END";
+        t.receive("short\r\n" + wide.toStdString() + "\r\n");
+        QTRY_COMPARE(t.replies().size(), 2);
+        QListWidget* list = t.window->ListBox1;
+        QCOMPARE(list->textElideMode(), Qt::ElideNone);
+        QApplication::processEvents();
+        QScrollBar* bar = list->horizontalScrollBar();
+        const int textWidth = list->fontMetrics().horizontalAdvance(wide);
+        QVERIFY2(bar->maximum() + list->viewport()->width() >= textWidth,
+                 qPrintable(QString("range %1 + %2 < %3")
+                                .arg(bar->maximum())
+                                .arg(list->viewport()->width())
+                                .arg(textWidth)));
+        bar->setValue(bar->maximum());
+        const QRect last = list->visualItemRect(list->item(1));
+        QVERIFY(last.right() <= list->viewport()->width() + list->fontMetrics().averageCharWidth());
+    }
+
     void toolbarButtonsEmptyTheListAndSendTheirCommand_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("caption");
