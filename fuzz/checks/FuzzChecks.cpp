@@ -2,18 +2,21 @@
 
 #include "CmdLineRtns.h"
 #include "Concentration.h"
+#include "Cp1252.h"
 #include "IniFile.h"
 #include "JobFile.h"
 #include "LineCapture.h"
 #include "ParamSet.h"
 #include "RunSummaryParser.h"
 #include "StrngLib.h"
+#include "TalkFrame.h"
 #include "VrxError.h"
 #include "uVRXCommon.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -24,8 +27,7 @@ void require(bool holds, const std::string& what) {
 }
 
 // Runs the change, which must refuse with TVrxError.
-template <typename Change>
-void requireRefused(Change change, const std::string& what) {
+template <typename Change> void requireRefused(Change change, const std::string& what) {
     try {
         change();
     } catch (const TVrxError&) {
@@ -51,10 +53,10 @@ std::vector<std::string> nulFields(std::string_view bytes) {
 // The keys the summary table makes: fixed names, and the temperatures and pressures named by
 // the (at most three-letter) name stuck to their value.
 bool isSummaryKey(const std::string& key) {
-    static const std::set<std::string> fixed = {
-        "NAME",     "MODEL",   "VERSION",   "SN",       "M3S",       "M3A",
-        "ET",       "QSET",    "DOWNLOADED", "PUMPTIME", "FLOWAVG",  "STARTDATE",
-        "STARTTIME", "STOPDATE", "STOPTIME", "CODE"};
+    static const std::set<std::string> fixed = {"NAME",       "MODEL",    "VERSION",  "SN",
+                                                "M3S",        "M3A",      "ET",       "QSET",
+                                                "DOWNLOADED", "PUMPTIME", "FLOWAVG",  "STARTDATE",
+                                                "STARTTIME",  "STOPDATE", "STOPTIME", "CODE"};
     if (fixed.contains(key))
         return true;
     for (const std::string tag : {"TEMP", "BP"})
@@ -84,8 +86,8 @@ void checkParser(std::string_view bytes) {
     const JobRecord record = ParseRunSummary(lines, config, env);
 
     static const std::array<const char*, 11> trailing = {
-        "JOBFILE", "JOBDIR", "JOBCODE", "SITENAME", "STATIONCODE", "OPERATORS",
-        "USER1",   "USER2",  "FILTERID", "FINALWT", "INITIALWT"};
+        "JOBFILE", "JOBDIR", "JOBCODE",  "SITENAME", "STATIONCODE", "OPERATORS",
+        "USER1",   "USER2",  "FILTERID", "FINALWT",  "INITIALWT"};
     require(record.Count() >= trailing.size(), "the record lacks its trailing lines");
     const size_t summaryLines = record.Count() - trailing.size();
     for (size_t i = 0; i < trailing.size(); ++i)
@@ -93,8 +95,8 @@ void checkParser(std::string_view bytes) {
                 "trailing line " + std::to_string(i) + " is not " + trailing[i]);
     for (size_t i = 0; i < summaryLines; ++i)
         require(isSummaryKey(record.KeyAt(i)),
-                "line " + std::to_string(i) + " has a key the table does not make: " +
-                    record.Line(i));
+                "line " + std::to_string(i) +
+                    " has a key the table does not make: " + record.Line(i));
     // Every reply line gives at most three record lines (TEMP and BP give three).
     require(summaryLines <= 3 * lines.size(), "more record lines than the reply can give");
 }
@@ -182,7 +184,6 @@ void checkRecordText(std::string_view bytes) {
 
 // ---- settings file -------------------------------------------------------------------------
 
-
 // Any bytes as the settings file: kept byte for byte, its settings written back read the
 // same, new settings (taken from the input's lines) written read back as written, and a
 // setting holding a line break refused without a change.
@@ -268,8 +269,8 @@ void checkParamSet(std::string_view bytes) {
         const std::string& name = entries[i].Name;
         std::string plain;
         for (const std::string& line : lines)
-            if (const size_t eq = line.find('='); eq != std::string::npos &&
-                                                  SameText(line.substr(0, eq), name)) {
+            if (const size_t eq = line.find('=');
+                eq != std::string::npos && SameText(line.substr(0, eq), name)) {
                 plain = line.substr(eq + 1);
                 break;
             }
@@ -373,14 +374,68 @@ void checkCmdLine(std::string_view bytes) {
     }
     SetCmdLineArgs({});
 }
+
+// ---- the terminal's command box -------------------------------------------------------------
+
+// Whether a UTF-8 text holds a control character as Windows-1252 knows them, read straight
+// off the UTF-8: C0 bytes and DEL, and the C1 controls the code page keeps as undefined bytes.
+bool plainHoldsControl(std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x20 || c == 0x7F)
+            return true;
+        if (c == 0xC2 && i + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[i + 1]);
+            if (next == 0x81 || next == 0x8D || next == 0x8F || next == 0x90 || next == 0x9D)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Lower-cases A to Z only; in UTF-8 those bytes are never part of another character.
+std::string plainLowerAToZ(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return lower;
+}
+
+// The input is what the command box shows (UTF-8, possibly invalid). What Send writes is one
+// frame holding exactly the shown characters, lower-cased, and no other control byte; or
+// nothing, precisely when a character would not arrive as shown.
+void checkTalkFrame(std::string_view bytes) {
+    const std::optional<std::string> frame = TypedCommandFrame(bytes);
+    const bool arrivesAsShown = Cp1252ToUtf8(Utf8ToCp1252(bytes)) == bytes;
+    const bool sendable = arrivesAsShown && !plainHoldsControl(bytes);
+    require(frame.has_value() == sendable,
+            sendable ? "a text that arrives as shown was refused" : "a text was sent unlike shown");
+    require((CheckTalkText(bytes) == TalkTextRefusal::None) == sendable,
+            "the refusal disagrees with the frame");
+    if (!frame)
+        return;
+    require(frame->size() >= 2 && frame->front() == kTalkFrameStart &&
+                frame->back() == kTalkFrameEnd,
+            "the frame is not 0x01 ... 0x0D");
+    const std::string_view command = std::string_view(*frame).substr(1, frame->size() - 2);
+    require(std::none_of(command.begin(), command.end(),
+                         [](char c) {
+                             const auto b = static_cast<unsigned char>(c);
+                             return b < 0x20 || b == 0x7F;
+                         }),
+            "a control byte inside the frame");
+    require(Cp1252ToUtf8(command) == plainLowerAToZ(bytes),
+            "the command sent is not the text shown");
+}
 } // namespace
 
 const std::vector<FuzzCheck>& FuzzChecks() {
     static const std::vector<FuzzCheck> checks = {
-        {"parser", checkParser},       {"jobfile", checkJobFile},
+        {"parser", checkParser},         {"jobfile", checkJobFile},
         {"recordtext", checkRecordText}, {"settings", checkSettings},
-        {"paramset", checkParamSet},   {"linecapture", checkLineCapture},
-        {"cmdline", checkCmdLine}};
+        {"paramset", checkParamSet},     {"linecapture", checkLineCapture},
+        {"cmdline", checkCmdLine},       {"talkframe", checkTalkFrame}};
     return checks;
 }
 
