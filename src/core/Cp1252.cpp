@@ -70,7 +70,10 @@ std::string convertUtf8(std::string_view utf8, size_t& unmapped) {
             }
             cp = (cp << 6) | (c & 0x3F);
         }
-        if (!valid) {
+        // An overlong form, a surrogate or a code point past Unicode is no character: an
+        // overlong "/" or 0x01 must not pass for one.
+        constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+        if (!valid || cp < kShortest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
             replace();
             ++i;
             continue;

@@ -40,6 +40,16 @@ TEST(StrngLib, FormatTextFillsEachPlaceholderInOrder) {
     EXPECT_EQ(FormatText("an argument holding %s", {"%s"}), "an argument holding %s");
 }
 
+// Byte sequences that only look like UTF-8 are no characters: an overlong "q", "/" or 0x01, a
+// surrogate half and a code point past Unicode become "?" and do not fit.
+TEST(Cp1252, RefusesMalformedUtf8) {
+    for (const char* malformed : {"\xC1\xB1", "\xC0\xAF", "\xC0\x81", "\xE0\x80\xAF",
+                                  "\xF0\x80\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
+        EXPECT_FALSE(FitsCp1252(malformed)) << malformed;
+        EXPECT_EQ(Utf8ToCp1252(malformed).find_first_not_of('?'), std::string::npos) << malformed;
+    }
+}
+
 TEST(Cp1252, TellsWhatItCannotHold) {
     EXPECT_TRUE(FitsCp1252("Datos año … €"));
     EXPECT_FALSE(FitsCp1252("Данные"));
