@@ -7,13 +7,17 @@
 #include "WindowTestEnv.h"
 #include "fVRXJob.h"
 #include "fVRXLink.h"
+#include "uVRXCommon.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 // A file's bytes; empty when it is missing.
@@ -83,11 +87,15 @@ class CliTest : public QObject {
     }
     QByteArray received() const { return readFile(m_env->path("transcript.bin")); }
 
-    CliRun cli(const QStringList& args) {
+    // Runs vrxlink-cli from the caller's folder; cron and ssh sessions have no runtime folder.
+    CliRun cli(const QStringList& args, bool withRuntimeFolder = true) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VRXLINK_HOME", m_env->folder.path());
-        environment.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        if (withRuntimeFolder)
+            environment.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        else
+            environment.remove("XDG_RUNTIME_DIR");
         environment.insert("LC_ALL", "C.UTF-8");
         process.setProcessEnvironment(environment);
         // Relative paths are the caller's, not the program folder's.
@@ -184,6 +192,12 @@ private slots:
             << "vrxlink-cli: --port wants a port number" << QByteArray();
         QTest::newRow("unknown command") << QStringList{} << "PORT=5" << QStringList{"fly"} << 2
                                          << "vrxlink-cli: unknown command fly" << QByteArray();
+        QTest::newRow("help-all is not offered, so it downloads nothing")
+            << QStringList{} << "PORT=5" << QStringList{"download", "--help-all"} << 2
+            << "vrxlink-cli: Unknown option 'help-all'. (see --help)" << QByteArray();
+        QTest::newRow("unexpected argument named as typed")
+            << QStringList{} << "PORT=5" << QStringList{"ports", "extra"} << 2
+            << "vrxlink-cli: unexpected argument extra (see --help)" << QByteArray();
     }
     void failuresGiveTheirStatusAndOneLine() {
         QFETCH(QStringList, simArgs);
@@ -248,8 +262,7 @@ private slots:
                                                  ": "),
                  qPrintable(run.errLines.first()));
 
-        const QList<QStringList> rows =
-            parseCsv(readFile(m_env->path("caller/out.csv")));
+        const QList<QStringList> rows = parseCsv(readFile(m_env->path("caller/out.csv")));
         QCOMPARE(rows.size(), 4);
         const QStringList& header = rows[0];
         QCOMPARE(header.mid(0, 4), (QStringList{"JOBFILE", "JOBDIR", "NAME", "MODEL"}));
@@ -337,9 +350,129 @@ private slots:
             QCOMPARE(run.status, 0);
             QVERIFY2(run.out.startsWith(QString("Usage: vrxlink-cli ") + command), command);
             QVERIFY(run.out.contains("Exit status: 0 success, 2 usage"));
+            QVERIFY2(!run.out.contains("help-all"), command);
         }
         QCOMPARE(cli({"--help"}).status, 0);
         QCOMPARE(cli({}).status, 2);
+        const CliRun exportHelp = cli({"export", "--help"});
+        for (const char* told : {"--spreadsheet", "byte-order mark", "_RECORD",
+                                 "keep the decimal separator they were saved",
+                                 "computed columns always use a point", "standard output"})
+            QVERIFY2(exportHelp.out.simplified().contains(told), told);
+    }
+
+    void versionAndNothingButOwnMessagesOnStandardError() {
+        const CliRun version = cli({"--version"});
+        QCOMPARE(version.status, 0);
+        QCOMPARE(version.out, QString("vrxlink-cli (VRX Link) %1\n").arg(kProgramVersion));
+        QCOMPARE(version.errLines, QStringList());
+
+        // As cron and ssh run it: no runtime folder, and still nothing on standard error.
+        startSim({});
+        const CliRun ports = cli({"ports"}, false);
+        QCOMPARE(ports.status, 0);
+        QCOMPARE(ports.errLines, QStringList());
+        QVERIFY(ports.out.contains("COM5\t"));
+    }
+
+    void exportReadsTheFilesNamedFromTheCallersFolder() {
+        QStringList named = kWeighedJob;
+        named.replaceInStrings("SN=00099", "SN=00111");
+        writeFile(m_env->path("caller/g.txt"), jobText(named).toLatin1());
+        writeFile(m_env->path("caller/g.VLA"), jobText(kWeighedJob).toLatin1());
+        QStringList dashed = kWeighedJob;
+        dashed.replaceInStrings("SN=00099", "SN=00222");
+        writeFile(m_env->path("caller/-dash.VLA"), jobText(dashed).toLatin1());
+
+        // "--csv -" is standard output; after "--" a name beginning with "-" is a file.
+        const CliRun run = cli({"export", "g.txt", "--csv", "-", "--", "-dash.VLA"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.errLines, QStringList());
+        const QList<QStringList> rows = parseCsv(run.out.toUtf8());
+        QCOMPARE(rows.size(), 3);
+        const qsizetype sn = rows[0].indexOf("SN"), file = rows[0].indexOf("JOBFILE"),
+                        dir = rows[0].indexOf("JOBDIR");
+        QCOMPARE(rows[1][file], QString("g.txt"));
+        QCOMPARE(rows[1][sn], QString("00111"));
+        QCOMPARE(rows[2][file], QString("-dash.VLA"));
+        QCOMPARE(rows[2][sn], QString("00222"));
+        QCOMPARE(rows[2][dir], m_env->path("caller") + "/");
+        QVERIFY(!QFile::exists(m_env->path("caller/-")));
+        QVERIFY(!QFile::exists(m_env->path("-")));
+    }
+
+    // A folder as labs share them: a name Windows-1252 cannot hold, a key named like a
+    // computed column, a key in Windows-1252, texts a spreadsheet would run, and a file
+    // of random bytes that only its name makes a job.
+    void hostileFolderGivesStrictUtf8CsvWithUniqueColumns() {
+        const QString folder = QString::fromUtf8("данные");
+        QVERIFY(QDir(m_env->path("caller")).mkdir(folder));
+        const QString lab = m_env->path("caller/" + folder) + "/";
+        writeFile(lab + QString::fromUtf8("Ωjob.VLA"), jobText(kWeighedJob).toLatin1());
+        writeFile(lab + "clash.VLA",
+                  jobText(kWeighedJob).toLatin1() +
+                      "DELTAWT=999\r\nflowcheck=foo\r\nA\xF1O=x\r\nNOTE1==cmd()\r\n"
+                      "U=\x81\x8D\x8F\x90\x9D\r\n");
+        QByteArray random(1 << 20, '\0');
+        QRandomGenerator generator(25);
+        for (char& byte : random)
+            byte = char(generator.bounded(256));
+        random[4096] = '\0';
+        writeFile(lab + "y.VLA", random);
+
+        const CliRun run = cli({"export", folder, "--csv", "out.csv"});
+        QCOMPARE(run.status, 8);
+        QCOMPARE(run.errLines, QStringList{"vrxlink-cli: skipped " + lab +
+                                           "y.VLA: not a job file (it holds NUL bytes)"});
+        const StrictCsv csv =
+            ReadCsvStrictly(readFile(m_env->path("caller/out.csv")).toStdString());
+        QVERIFY2(csv.Error.empty(), csv.Error.c_str());
+        QCOMPARE(csv.Rows.size(), size_t(3));
+        const auto cell = [&](size_t row, const char* column) {
+            const auto& header = csv.Rows[0];
+            const auto at = std::find(header.begin(), header.end(), column);
+            return at == header.end() ? QString("(no column)")
+                                      : QString::fromStdString(csv.Rows[row][at - header.begin()]);
+        };
+        QCOMPARE(cell(1, "JOBFILE"), QString("clash.VLA"));
+        QCOMPARE(cell(2, "JOBFILE"), QString::fromUtf8("Ωjob.VLA"));
+        QCOMPARE(cell(2, "JOBDIR"), lab);
+        QCOMPARE(cell(1, "DELTAWT"), QString("0.250"));
+        QCOMPARE(cell(1, "DELTAWT_RECORD"), QString("999"));
+        QCOMPARE(cell(1, "FLOWCHECK"), QString("outside tolerance"));
+        QCOMPARE(cell(1, "FLOWCHECK_RECORD"), QString("foo"));
+        QCOMPARE(cell(1, "A\xC3\xB1O"), QString("x"));
+        QCOMPARE(cell(2, "DELTAWT_RECORD"), QString());
+
+        // For a spreadsheet, to standard output: the mark, and formula text kept as text.
+        const CliRun sheet = cli({"export", folder, "--spreadsheet", "--csv", "-"});
+        QCOMPARE(sheet.status, 8);
+        QCOMPARE(sheet.errLines.size(), 1);
+        const QByteArray bytes = sheet.out.toUtf8();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const StrictCsv forSheet = ReadCsvStrictly(bytes.toStdString());
+        QVERIFY2(forSheet.Error.empty(), forSheet.Error.c_str());
+        const auto& header = forSheet.Rows[0];
+        const auto note = std::find(header.begin(), header.end(), "NOTE1");
+        QVERIFY(note != header.end());
+        QCOMPARE(forSheet.Rows[1][note - header.begin()], std::string("'=cmd()"));
+    }
+
+    void reportNamesTheDataFileByItsRealName() {
+        const QString folder = QString::fromUtf8("данные");
+        QVERIFY(QDir(m_env->path("caller")).mkdir(folder));
+        writeFile(m_env->path("caller/" + folder + QString::fromUtf8("/Ωjob.VLA")),
+                  jobText(kWeighedJob).toLatin1());
+        const CliRun run =
+            cli({"report", folder + QString::fromUtf8("/Ωjob.VLA"), "--pdf", "job.pdf"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.errLines, QStringList());
+        QProcess text;
+        text.start("pdftotext", {"-layout", m_env->path("caller/job.pdf"), "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(page.contains(QRegularExpression(QString::fromUtf8("Data File:\\s+Ωjob\\.VLA"))),
+                 qPrintable(page));
     }
 };
 
