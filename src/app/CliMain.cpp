@@ -176,15 +176,16 @@ int commandExport(const QStringList& args) {
         "numeric columns stay numbers. Without it, plain RFC 4180 for programs.");
     TOptions o(
         "export JOB.VLA|FOLDER... --csv OUT.csv [--spreadsheet]",
-        "Export job files, and the .VLA files of folders, to one CSV table (RFC 4180, UTF-8): "
-        "one row per job, the known record keys first in a fixed order, then DELTAWT, "
-        "ACTCONC, STDCONC, FLOWDEV and FLOWCHECK, then every other key in order of first "
-        "appearance. JOBFILE and JOBDIR give the file's real name. A record key named like a "
-        "computed column (any letter case) goes out with _RECORD appended (DELTAWT_RECORD), "
-        "and one already so named gains another, so column names are unique.\n"
-        "The stored weights (FINALWT, INITIALWT) keep the decimal separator they were saved "
+        "Export job files, and the .VLA files of folders, to one CSV table (RFC 4180, "
+        "UTF-8):\none row per job, the known record keys first in a fixed order, then "
+        "DELTAWT, ACTCONC,\nSTDCONC, FLOWDEV and FLOWCHECK, then every other key in order of "
+        "first appearance.\nJOBFILE and JOBDIR give the file's real name.\n"
+        "A record key named like a computed column (any letter case) goes out with _RECORD\n"
+        "appended (DELTAWT_RECORD), and one already so named gains another, so column names\n"
+        "are unique.\n"
+        "The stored weights (FINALWT, INITIALWT) keep the decimal separator they were saved\n"
         "with; the computed columns always use a point.\n"
-        "A file holding NUL bytes is no job file: it is skipped and named, as is a file that "
+        "A file holding NUL bytes is no job file: it is skipped and named, as is a file that\n"
         "cannot be read.",
         "Job files (read as named, any extension) or folders.", {csv, spreadsheet});
     if (!o.parse(args, true))
@@ -229,7 +230,8 @@ const char* const kUsage =
     "  download [--port N] [--output FILE] download the last run and save it as a job\n"
     "  show [--port N]                     the unit's calibration listing\n"
     "  report JOB.VLA... --pdf OUT.pdf     job reports to a PDF file\n"
-    "  export JOB.VLA|FOLDER... --csv OUT.csv   jobs to a CSV table\n\n"
+    "  export JOB.VLA|FOLDER... --csv OUT.csv   jobs to a CSV table (- for standard output;\n"
+    "                                      --spreadsheet for opening in a spreadsheet)\n\n"
     "vrxlink-cli <command> --help tells more; vrxlink-cli --version prints the version.\n";
 } // namespace
 

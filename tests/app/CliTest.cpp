@@ -31,6 +31,7 @@ const QByteArray kSummaryFrame = "\x01\r\x01\r\x01summary\r";
 struct CliRun {
     int status = -1;
     QString out;
+    QByteArray outBytes; // as written: decoding drops a byte-order mark
     QStringList errLines;
 };
 
@@ -105,7 +106,8 @@ class CliTest : public QObject {
         if (!process.waitForFinished(60000))
             return run;
         run.status = process.exitCode();
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.outBytes = process.readAllStandardOutput();
+        run.out = QString::fromUtf8(run.outBytes);
         run.errLines =
             QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
         return run;
@@ -361,49 +363,128 @@ private slots:
             QVERIFY2(exportHelp.out.simplified().contains(told), told);
     }
 
-    void versionAndNothingButOwnMessagesOnStandardError() {
-        const CliRun version = cli({"--version"});
-        QCOMPARE(version.status, 0);
-        QCOMPARE(version.out, QString("vrxlink-cli (VRX Link) %1\n").arg(kProgramVersion));
-        QCOMPARE(version.errLines, QStringList());
-
-        // As cron and ssh run it: no runtime folder, and still nothing on standard error.
-        startSim({});
-        const CliRun ports = cli({"ports"}, false);
-        QCOMPARE(ports.status, 0);
-        QCOMPARE(ports.errLines, QStringList());
-        QVERIFY(ports.out.contains("COM5\t"));
+    void versionIsPrinted() {
+        const CliRun run = cli({"--version"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QString("vrxlink-cli (VRX Link) %1\n").arg(kProgramVersion));
+        QCOMPARE(run.errLines, QStringList());
     }
 
-    void exportReadsTheFilesNamedFromTheCallersFolder() {
-        QStringList named = kWeighedJob;
-        named.replaceInStrings("SN=00099", "SN=00111");
-        writeFile(m_env->path("caller/g.txt"), jobText(named).toLatin1());
-        writeFile(m_env->path("caller/g.VLA"), jobText(kWeighedJob).toLatin1());
-        QStringList dashed = kWeighedJob;
-        dashed.replaceInStrings("SN=00099", "SN=00222");
-        writeFile(m_env->path("caller/-dash.VLA"), jobText(dashed).toLatin1());
-
-        // "--csv -" is standard output; after "--" a name beginning with "-" is a file.
-        const CliRun run = cli({"export", "g.txt", "--csv", "-", "--", "-dash.VLA"});
+    void withoutRuntimeFolderStandardErrorStaysEmpty() {
+        startSim({});
+        const CliRun run = cli({"ports"}, false); // as cron and ssh run it
         QCOMPARE(run.status, 0);
         QCOMPARE(run.errLines, QStringList());
-        const QList<QStringList> rows = parseCsv(run.out.toUtf8());
-        QCOMPARE(rows.size(), 3);
-        const qsizetype sn = rows[0].indexOf("SN"), file = rows[0].indexOf("JOBFILE"),
-                        dir = rows[0].indexOf("JOBDIR");
-        QCOMPARE(rows[1][file], QString("g.txt"));
-        QCOMPARE(rows[1][sn], QString("00111"));
-        QCOMPARE(rows[2][file], QString("-dash.VLA"));
-        QCOMPARE(rows[2][sn], QString("00222"));
-        QCOMPARE(rows[2][dir], m_env->path("caller") + "/");
+        QVERIFY(run.out.contains("COM5\t"));
+    }
+
+    void exportTakesNamesAsTyped_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("csvFile"); // empty: standard output
+        QTest::addColumn<QString>("jobFile");
+        QTest::addColumn<QString>("serial");
+        QTest::newRow("file of another extension read as named")
+            << QStringList{"export", "g.txt", "--csv", "out.csv"} << "out.csv"
+            << "g.txt"
+            << "00111";
+        QTest::newRow("name beginning with a dash after --")
+            << QStringList{"export", "--csv", "out.csv", "--", "-dash.VLA"} << "out.csv"
+            << "-dash.VLA"
+            << "00222";
+        QTest::newRow("--csv - is standard output")
+            << QStringList{"export", "g.VLA", "--csv", "-"} << ""
+            << "g.VLA"
+            << "00099";
+    }
+    void exportTakesNamesAsTyped() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, csvFile);
+        QFETCH(QString, jobFile);
+        QFETCH(QString, serial);
+        const struct {
+            const char* name;
+            const char* serial;
+        } files[] = {{"g.txt", "SN=00111"}, {"g.VLA", "SN=00099"}, {"-dash.VLA", "SN=00222"}};
+        for (const auto& f : files) {
+            QStringList job = kWeighedJob;
+            job.replaceInStrings("SN=00099", f.serial);
+            writeFile(m_env->path("caller/") + f.name, jobText(job).toLatin1());
+        }
+        const CliRun run = cli(args);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.errLines, QStringList());
+        const QList<QStringList> rows =
+            parseCsv(csvFile.isEmpty() ? run.outBytes : readFile(m_env->path("caller/" + csvFile)));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1].value(rows[0].indexOf("JOBFILE")), jobFile);
+        QCOMPARE(rows[1].value(rows[0].indexOf("JOBDIR")), m_env->path("caller") + "/");
+        QCOMPARE(rows[1].value(rows[0].indexOf("SN")), serial);
         QVERIFY(!QFile::exists(m_env->path("caller/-")));
         QVERIFY(!QFile::exists(m_env->path("-")));
     }
 
-    // A folder as labs share them: a name Windows-1252 cannot hold, a key named like a
-    // computed column, a key in Windows-1252, texts a spreadsheet would run, and a file
-    // of random bytes that only its name makes a job.
+    // One hostile file at a time beside a good job: what each does to the table.
+    void exportOfHostileFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("cells"); // column, value, ... of the hostile file's row
+        const QByteArray weighed = jobText(kWeighedJob).toLatin1();
+        QTest::newRow("keys named like computed columns")
+            << "K.VLA" << weighed + "DELTAWT=999\r\nflowcheck=foo\r\n"
+            << 0 << "" << QStringList{"DELTAWT",          "0.250",
+                                      "DELTAWT_RECORD",   "999",
+                                      "FLOWCHECK",        "outside tolerance",
+                                      "FLOWCHECK_RECORD", "foo"};
+        QTest::newRow("key name in Windows-1252")
+            << "K.VLA" << weighed + "A\xF1O=x\r\n"
+            << 0 << "" << QStringList{QString::fromUtf8("AñO"), "x"};
+        QByteArray random(1 << 20, '\0');
+        QRandomGenerator generator(25);
+        for (char& byte : random)
+            byte = char(generator.bounded(256));
+        random[4096] = '\0';
+        QTest::newRow("random bytes named like a job")
+            << "y.VLA" << random << 8 << "y.VLA: not a job file (it holds NUL bytes)"
+            << QStringList{};
+        QTest::newRow("name Windows-1252 cannot hold")
+            << QString::fromUtf8("данные/Ωjob.VLA") << weighed << 0 << ""
+            << QStringList{"JOBFILE", QString::fromUtf8("Ωjob.VLA")};
+    }
+    void exportOfHostileFiles() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        QFETCH(QStringList, cells);
+        const QString folder = QDir::cleanPath(m_env->path("caller/") + QFileInfo(name).path());
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + "/A.VLA", jobText(kWeighedJob).toLatin1());
+        writeFile(m_env->path("caller/") + name, bytes);
+
+        const CliRun run = cli({"export", QFileInfo(name).path(), "--csv", "out.csv"});
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.errLines, error.isEmpty()
+                                   ? QStringList()
+                                   : QStringList{"vrxlink-cli: skipped " + folder + "/" + error});
+        const StrictCsv csv =
+            ReadCsvStrictly(readFile(m_env->path("caller/out.csv")).toStdString());
+        QVERIFY2(csv.Error.empty(), csv.Error.c_str());
+        QCOMPARE(csv.Rows.size(), size_t(error.isEmpty() ? 3 : 2));
+        const auto& header = csv.Rows[0];
+        if (csv.Rows.size() > 2)
+            cells << "JOBDIR" << folder + "/";
+        for (qsizetype i = 0; i + 1 < cells.size(); i += 2) {
+            const auto at = std::find(header.begin(), header.end(), cells[i].toStdString());
+            QVERIFY2(at != header.end(), qPrintable(cells[i]));
+            QCOMPARE(QString::fromStdString(csv.Rows[2][size_t(at - header.begin())]),
+                     cells[i + 1]);
+        }
+    }
+
+    // All of them in one folder, as labs share them, with texts a spreadsheet would run: the
+    // table and its spreadsheet form read back by a strict UTF-8 CSV reader.
     void hostileFolderGivesStrictUtf8CsvWithUniqueColumns() {
         const QString folder = QString::fromUtf8("данные");
         QVERIFY(QDir(m_env->path("caller")).mkdir(folder));
@@ -411,51 +492,36 @@ private slots:
         writeFile(lab + QString::fromUtf8("Ωjob.VLA"), jobText(kWeighedJob).toLatin1());
         writeFile(lab + "clash.VLA",
                   jobText(kWeighedJob).toLatin1() +
-                      "DELTAWT=999\r\nflowcheck=foo\r\nA\xF1O=x\r\nNOTE1==cmd()\r\n"
-                      "U=\x81\x8D\x8F\x90\x9D\r\n");
-        QByteArray random(1 << 20, '\0');
-        QRandomGenerator generator(25);
-        for (char& byte : random)
-            byte = char(generator.bounded(256));
-        random[4096] = '\0';
-        writeFile(lab + "y.VLA", random);
+                      "DELTAWT=999\r\nflowcheck=foo\r\nDeltaWt_Record=r\r\nA\xF1O=x\r\n"
+                      "NOTE1==cmd()\r\nU=\x81\x8D\x8F\x90\x9D\r\n");
+        QByteArray binary(1 << 16, '\x9D');
+        binary[100] = '\0';
+        writeFile(lab + "y.VLA", binary);
 
-        const CliRun run = cli({"export", folder, "--csv", "out.csv"});
-        QCOMPARE(run.status, 8);
-        QCOMPARE(run.errLines, QStringList{"vrxlink-cli: skipped " + lab +
-                                           "y.VLA: not a job file (it holds NUL bytes)"});
-        const StrictCsv csv =
-            ReadCsvStrictly(readFile(m_env->path("caller/out.csv")).toStdString());
-        QVERIFY2(csv.Error.empty(), csv.Error.c_str());
-        QCOMPARE(csv.Rows.size(), size_t(3));
-        const auto cell = [&](size_t row, const char* column) {
+        for (const bool spreadsheet : {false, true}) {
+            const QStringList flavour = spreadsheet ? QStringList{"--spreadsheet"} : QStringList{};
+            const CliRun run = cli(QStringList{"export", folder, "--csv", "-"} + flavour);
+            QCOMPARE(run.status, 8);
+            QCOMPARE(run.errLines.size(), 1);
+            const QByteArray& bytes = run.outBytes;
+            QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), spreadsheet);
+            const StrictCsv csv = ReadCsvStrictly(bytes.toStdString());
+            QVERIFY2(csv.Error.empty(), csv.Error.c_str());
+            QCOMPARE(csv.Rows.size(), size_t(3));
             const auto& header = csv.Rows[0];
-            const auto at = std::find(header.begin(), header.end(), column);
-            return at == header.end() ? QString("(no column)")
-                                      : QString::fromStdString(csv.Rows[row][at - header.begin()]);
-        };
-        QCOMPARE(cell(1, "JOBFILE"), QString("clash.VLA"));
-        QCOMPARE(cell(2, "JOBFILE"), QString::fromUtf8("Ωjob.VLA"));
-        QCOMPARE(cell(2, "JOBDIR"), lab);
-        QCOMPARE(cell(1, "DELTAWT"), QString("0.250"));
-        QCOMPARE(cell(1, "DELTAWT_RECORD"), QString("999"));
-        QCOMPARE(cell(1, "FLOWCHECK"), QString("outside tolerance"));
-        QCOMPARE(cell(1, "FLOWCHECK_RECORD"), QString("foo"));
-        QCOMPARE(cell(1, "A\xC3\xB1O"), QString("x"));
-        QCOMPARE(cell(2, "DELTAWT_RECORD"), QString());
-
-        // For a spreadsheet, to standard output: the mark, and formula text kept as text.
-        const CliRun sheet = cli({"export", folder, "--spreadsheet", "--csv", "-"});
-        QCOMPARE(sheet.status, 8);
-        QCOMPARE(sheet.errLines.size(), 1);
-        const QByteArray bytes = sheet.out.toUtf8();
-        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
-        const StrictCsv forSheet = ReadCsvStrictly(bytes.toStdString());
-        QVERIFY2(forSheet.Error.empty(), forSheet.Error.c_str());
-        const auto& header = forSheet.Rows[0];
-        const auto note = std::find(header.begin(), header.end(), "NOTE1");
-        QVERIFY(note != header.end());
-        QCOMPARE(forSheet.Rows[1][note - header.begin()], std::string("'=cmd()"));
+            const auto cell = [&](const char* column) {
+                const auto at = std::find(header.begin(), header.end(), column);
+                return at == header.end()
+                           ? QString("(no column)")
+                           : QString::fromStdString(csv.Rows[1][at - header.begin()]);
+            };
+            QCOMPARE(cell("JOBFILE"), QString("clash.VLA"));
+            QCOMPARE(cell("DELTAWT"), QString("0.250"));
+            QCOMPARE(cell("DELTAWT_RECORD"), QString("999"));
+            QCOMPARE(cell("DELTAWT_RECORD_RECORD"), QString("r"));
+            QCOMPARE(cell("U"), QString::fromUtf8("\u0081\u008D\u008F\u0090\u009D"));
+            QCOMPARE(cell("NOTE1"), spreadsheet ? QString("'=cmd()") : QString("=cmd()"));
+        }
     }
 
     void reportNamesTheDataFileByItsRealName() {
