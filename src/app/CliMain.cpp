@@ -166,26 +166,59 @@ int commandReport(const QStringList& args) {
 }
 
 int commandExport(const QStringList& args) {
-    const QCommandLineOption csv("csv", "Write the table to <file>.", "file");
-    TOptions o("export JOB.VLA|FOLDER... --csv OUT.csv",
-               "Export job files, and the .VLA files of folders, to one CSV table (RFC 4180, "
-               "UTF-8): one row per job, the known record keys first in a fixed order, then "
-               "DELTAWT, ACTCONC, STDCONC, FLOWDEV and FLOWCHECK, then every other key in "
-               "order of first appearance.",
-               "Job files (.VLA) or folders.", {csv});
+    const QCommandLineOption csv("csv", "Write the table to <file>; \"-\" is standard output.",
+                                 "file");
+    const QCommandLineOption spreadsheet(
+        "spreadsheet",
+        "Write for opening in a spreadsheet: a UTF-8 byte-order mark first, and an apostrophe "
+        "before each text cell that begins with =, +, -, @, a tab or a carriage return, so "
+        "that the spreadsheet shows it as text and never runs it as a formula. Numbers in the "
+        "numeric columns stay numbers. Without it, plain RFC 4180 for programs.");
+    TOptions o(
+        "export JOB.VLA|FOLDER... --csv OUT.csv [--spreadsheet]",
+        "Export job files, and the .VLA files of folders, to one CSV table (RFC 4180, "
+        "UTF-8):\none row per job, the known record keys first in a fixed order, then "
+        "DELTAWT, ACTCONC,\nSTDCONC, FLOWDEV and FLOWCHECK, then every other key in order of "
+        "first appearance.\nJOBFILE and JOBDIR give the file's real name.\n"
+        "A record key named like a computed column (any letter case) goes out with _RECORD\n"
+        "appended (DELTAWT_RECORD), and one already so named gains another, so column names\n"
+        "are unique.\n"
+        "The stored weights (FINALWT, INITIALWT) keep the decimal separator they were saved\n"
+        "with; the computed columns always use a point.\n"
+        "A file holding NUL bytes is no job file: it is skipped and named, as is a file that\n"
+        "cannot be read.",
+        "Job files (read as named, any extension) or folders.", {csv, spreadsheet});
     if (!o.parse(args, true))
         return o.status;
     if (!o.parser.isSet(csv))
         return fail(kExitUsage, "--csv OUT.csv is required (see --help)");
-    const TJobInputs inputs = readJobs(o.parser.positionalArguments(), true);
+    const TJobInputs inputs = readJobs(o.parser.positionalArguments(), true, true);
     if (inputs.jobs.empty())
         return fail(kExitFileError, "no job file could be read");
-    const std::string target = ToUtf8(o.parser.value(csv));
     const std::string table =
-        JobsToCsv(inputs.jobs, Config.FlowTolerance, LocaleDecimalSeparator());
-    if (const auto reason = TryWriteFileSafely(target, table))
-        return fail(kExitFileError, "cannot write " + target + ": " + *reason);
+        JobsToCsv(inputs.jobs, Config.FlowTolerance, LocaleDecimalSeparator(),
+                  o.parser.isSet(spreadsheet) ? CsvFlavour::Spreadsheet : CsvFlavour::Plain);
+    if (o.parser.value(csv) == "-") {
+        if (!(std::cout << table << std::flush))
+            return fail(kExitFileError, "cannot write the table to standard output");
+    } else {
+        const std::string target = ToUtf8(callerPath(o.parser.value(csv)));
+        if (const auto reason = TryWriteFileSafely(target, table))
+            return fail(kExitFileError, "cannot write " + target + ": " + *reason);
+    }
     return inputsStatus(inputs);
+}
+
+// Qt's own warnings about its runtime folder: QStandardPaths warns on standard error when
+// XDG_RUNTIME_DIR is unset (cron, ssh) while the platform is chosen, though nothing here uses
+// that folder. Scripts take any standard error for a failure, so these are dropped; every
+// other message goes to the handler there was.
+QtMessageHandler g_qtMessages = nullptr;
+void withoutStandardPathsWarnings(QtMsgType type, const QMessageLogContext& context,
+                                  const QString& message) {
+    if (type == QtWarningMsg && message.startsWith("QStandardPaths: "))
+        return;
+    g_qtMessages(type, context, message);
 }
 
 const char* const kUsage =
@@ -197,13 +230,15 @@ const char* const kUsage =
     "  download [--port N] [--output FILE] download the last run and save it as a job\n"
     "  show [--port N]                     the unit's calibration listing\n"
     "  report JOB.VLA... --pdf OUT.pdf     job reports to a PDF file\n"
-    "  export JOB.VLA|FOLDER... --csv OUT.csv   jobs to a CSV table\n\n"
-    "vrxlink-cli <command> --help tells more.\n";
+    "  export JOB.VLA|FOLDER... --csv OUT.csv   jobs to a CSV table (- for standard output;\n"
+    "                                      --spreadsheet for opening in a spreadsheet)\n\n"
+    "vrxlink-cli <command> --help tells more; vrxlink-cli --version prints the version.\n";
 } // namespace
 
 int main(int argc, char** argv) {
     // Reports are painted without a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_qtMessages = qInstallMessageHandler(withoutStandardPathsWarnings);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("vrxlink-cli");
 
@@ -215,6 +250,10 @@ int main(int argc, char** argv) {
         std::cout << kUsage << "\n" << kStatusHelp << "\n";
         return kExitOk;
     }
+    if (command == "--version") {
+        std::cout << "vrxlink-cli (VRX Link) " << kProgramVersion << "\n";
+        return kExitOk;
+    }
     args.removeAt(1); // the parser sees the program's name, then the command's own arguments
 
     TConsoleDialogs dialogs;
@@ -222,21 +261,27 @@ int main(int argc, char** argv) {
     ExeDir = ResolveProgramFolder({env("VRXLINK_HOME"),
                                    QCoreApplication::applicationDirPath().toStdString(),
                                    env("XDG_DATA_HOME"), env("HOME")});
-    // Relative paths on the command line are the caller's, so they are made absolute before
-    // the program folder becomes the current folder.
+    // Relative paths on the command line are the caller's, not the program folder's. The
+    // commands resolve their input names with callerPath(); the output files of report and
+    // download are made absolute here, before the program folder becomes the current folder.
+    // Whatever follows "--" is a name, never an option.
+    setCallerFolder(QDir::currentPath());
     QStringList absolute = {args[0]};
-    const auto isPathOption = [](const QString& a) {
-        return a == "--pdf" || a == "--csv" || a == "--output";
-    };
+    const auto isPathOption = [](const QString& a) { return a == "--pdf" || a == "--output"; };
+    bool optionsEnded = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         const qsizetype equals = a.indexOf('=');
-        if (a.startsWith("--") && equals > 0 && isPathOption(a.left(equals)))
-            absolute << a.left(equals + 1) + QFileInfo(a.mid(equals + 1)).absoluteFilePath();
-        else if (isPathOption(args[i - 1]) || (!a.startsWith("-") && args[i - 1] != "--port"))
-            absolute << QFileInfo(a).absoluteFilePath();
-        else
+        if (optionsEnded) {
             absolute << a;
+        } else if (isPathOption(args[i - 1])) {
+            absolute << QFileInfo(a).absoluteFilePath();
+        } else if (a.startsWith("--") && equals > 0 && isPathOption(a.left(equals))) {
+            absolute << a.left(equals + 1) + QFileInfo(a.mid(equals + 1)).absoluteFilePath();
+        } else {
+            optionsEnded = a == "--";
+            absolute << a;
+        }
     }
     if (!EnterProgramFolder(ExeDir))
         return fail(kExitFileError, "cannot use the program folder " + ExeDir);

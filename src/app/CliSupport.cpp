@@ -38,7 +38,8 @@ TOptions::TOptions(const QString& synopsis, const QString& description, const QS
                    const QList<QCommandLineOption>& options)
     : usage("Usage: vrxlink-cli " + synopsis) {
     parser.setApplicationDescription(description + "\n\n" + kStatusHelp);
-    parser.addHelpOption();
+    // Only --help: Qt's --help-all would promise Qt's own options, which no command takes.
+    parser.addOption(QCommandLineOption({"h", "help"}, "Show this help."));
     parser.addOptions(options);
     if (!arguments.isEmpty())
         parser.addPositionalArgument("files", arguments);
@@ -102,24 +103,44 @@ std::optional<TCliFailure> query(TDeviceLink& link, bool (TDeviceLink::*listing)
     return std::nullopt;
 }
 
-TJobInputs readJobs(const QStringList& names, bool foldersAllowed) {
+namespace {
+QString g_callerFolder;
+} // namespace
+
+void setCallerFolder(const QString& folder) {
+    g_callerFolder = folder;
+}
+
+QString callerPath(const QString& name) {
+    return QDir::cleanPath(QDir(g_callerFolder).absoluteFilePath(name));
+}
+
+TJobInputs readJobs(const QStringList& names, bool foldersAllowed, bool onlyJobText) {
     TJobInputs inputs;
+    const auto skip = [&](const QString& path, const std::string& reason) {
+        std::cerr << "vrxlink-cli: skipped " << ToUtf8(path) << ": " << reason << "\n";
+        ++inputs.skipped;
+    };
     const auto read = [&](const QString& path) {
         try {
-            inputs.jobs.push_back(ReadJobFile(ToUtf8(path)));
+            const std::string bytes = ReadJobFileBytes(ToUtf8(path));
+            if (onlyJobText && !IsJobFileText(bytes))
+                skip(path, "not a job file (it holds NUL bytes)");
+            else
+                inputs.jobs.push_back(JobRecordOfFile(bytes, ToUtf8(path)));
         } catch (const TVrxError& e) {
-            std::cerr << "vrxlink-cli: skipped " << ToUtf8(path) << ": " << e.what() << "\n";
-            ++inputs.skipped;
+            skip(path, e.what());
         }
     };
     for (const QString& name : names) {
-        if (foldersAllowed && QFileInfo(name).isDir()) {
-            const QDir folder(name);
+        const QString path = callerPath(name);
+        if (foldersAllowed && QFileInfo(path).isDir()) {
+            const QDir folder(path);
             for (const QString& file :
                  folder.entryList({"*.vla"}, QDir::Files, QDir::Name | QDir::IgnoreCase))
                 read(folder.filePath(file));
         } else {
-            read(name);
+            read(path);
         }
     }
     return inputs;

@@ -73,13 +73,20 @@ TDeviceLink makeLink();
 // Opens the port and runs one listing query; a failure says why, as the windows' boxes do.
 std::optional<TCliFailure> query(TDeviceLink& link, bool (TDeviceLink::*listing)());
 
-// The job files named: files as they stand, folders for the ".VLA" files in them (any
-// letter case), in name order. Each that cannot be read is reported and left out.
+// Names on the command line are the caller's: relative ones are taken from the folder the
+// program was started in (remembered before it enters the program folder), not from the
+// program folder it works in.
+void setCallerFolder(const QString& folder);
+QString callerPath(const QString& name);
+
+// The job files named: each file as named, whatever its extension; folders for the ".VLA"
+// files in them (any letter case), in name order. Each that cannot be read, and with
+// `onlyJobText` each that is no job file's text (IsJobFileText), is reported and left out.
 struct TJobInputs {
     std::vector<JobRecord> jobs;
     int skipped = 0;
 };
 
-TJobInputs readJobs(const QStringList& names, bool foldersAllowed);
+TJobInputs readJobs(const QStringList& names, bool foldersAllowed, bool onlyJobText = false);
 
 int inputsStatus(const TJobInputs& inputs);

@@ -1,6 +1,7 @@
 #include "JobReportFill.h"
 
 #include "Concentration.h"
+#include "JobFile.h"
 #include "QtText.h"
 #include "StrngLib.h"
 
@@ -85,8 +86,10 @@ TJobReportFill FillJobReport(const JobRecord& record, const QDateTime& printedAt
         fill.Labels.emplace_back(label, text);
     };
     set("qlblPrintedOn", FormatPrintedOn(printedAt, locale));
+    // The data file by its real name, which Windows-1252 may not hold.
     for (const auto& v : kValueLabels)
-        set(v.label, FromBytes(record.GetJobValue(v.key)));
+        set(v.label, v.key == std::string_view("JOBFILE") ? FromUtf8(JobFileNameUtf8(record))
+                                                          : FromBytes(record.GetJobValue(v.key)));
     set("qlblQMax", kNoFlowLimit);
     set("qlblQMin", kNoFlowLimit);
 

@@ -81,23 +81,48 @@ JobRecord JobRecordFromFileBytes(std::string_view bytes) {
     return JobRecord(fileLines(bytes));
 }
 
-JobRecord ReadJobFile(const std::string& chosenPath) {
-    const std::string path = JobFileToRead(chosenPath);
+bool IsJobFileText(std::string_view bytes) {
+    return bytes.find('\0') == std::string_view::npos;
+}
+
+namespace {
+// Where a file read from `path` lies, as JOBDIR and JOBFILE give it (UTF-8).
+struct FileLocation {
+    std::string Dir;
+    std::string File;
+};
+FileLocation locationOf(const std::string& path) {
+    const fs::path read(path);
+    return {WithSeparator(read.has_parent_path() ? read.parent_path().string() : "."),
+            read.filename().string()};
+}
+} // namespace
+
+std::string ReadJobFileBytes(const std::string& path) {
     errno = 0;
-    const auto bytes = ReadWholeFile(path);
+    auto bytes = ReadWholeFile(path);
     if (!bytes || fs::is_directory(path))
         throw TVrxError(
             "Unable to open " + path + ": " +
             SystemErrorText(errno ? errno : (fs::is_directory(path) ? EISDIR : ENOENT)));
-    std::vector<std::string> lines = fileLines(*bytes);
-    const fs::path read(path);
+    return std::move(*bytes);
+}
+
+JobRecord JobRecordOfFile(std::string_view bytes, const std::string& path) {
+    std::vector<std::string> lines = fileLines(bytes);
+    const FileLocation where = locationOf(path);
     // Stored as every record text is; a name Windows-1252 cannot hold keeps "?" for the
     // characters it lacks, and the window that opened the file saves to the path it read.
-    lines.push_back("JOBFILE=" + Utf8ToCp1252(read.filename().string()));
-    lines.push_back("JOBDIR=" +
-                    Utf8ToCp1252(WithSeparator(read.has_parent_path() ? read.parent_path().string()
-                                                                      : std::string("."))));
-    return JobRecord(std::move(lines));
+    lines.push_back("JOBFILE=" + Utf8ToCp1252(where.File));
+    lines.push_back("JOBDIR=" + Utf8ToCp1252(where.Dir));
+    JobRecord record(std::move(lines));
+    record.SetReadFrom(path);
+    return record;
+}
+
+JobRecord ReadJobFile(const std::string& chosenPath) {
+    const std::string path = JobFileToRead(chosenPath);
+    return JobRecordOfFile(ReadJobFileBytes(path), path);
 }
 
 std::string StoredJobFilePath(const JobRecord& record) {
@@ -106,6 +131,22 @@ std::string StoredJobFilePath(const JobRecord& record) {
 
 std::string JobFilePath(const JobRecord& record) {
     return FileSystemPath(StoredJobFilePath(record));
+}
+
+namespace {
+// The name the record was read under when the stored value still gives it, else the value.
+std::string realName(const JobRecord& record, const char* key, const std::string& real) {
+    const std::string stored = record.GetJobValue(key);
+    return !record.ReadFrom().empty() && stored == Utf8ToCp1252(real) ? real : Cp1252ToUtf8(stored);
+}
+} // namespace
+
+std::string JobFileNameUtf8(const JobRecord& record) {
+    return realName(record, "JOBFILE", locationOf(record.ReadFrom()).File);
+}
+
+std::string JobDirUtf8(const JobRecord& record) {
+    return realName(record, "JOBDIR", locationOf(record.ReadFrom()).Dir);
 }
 
 std::string JobFileBytes(const JobRecord& record) {
@@ -121,8 +162,7 @@ std::string JobFileBytes(const JobRecord& record) {
 }
 
 void CheckJobFileName(const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos ||
-        name.find('\0') != std::string::npos)
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
         throw TVrxError("The job file name \"" + Cp1252ToUtf8(name) +
                         "\" cannot be used: a file name cannot be empty or hold \"/\" or NUL. "
                         "Check the name pattern, prefix and suffix in Setup.");

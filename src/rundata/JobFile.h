@@ -11,18 +11,35 @@
 // any other extension the ".VLA" sibling, found without regard to letter case.
 std::string JobFileToRead(const std::string& chosenPath);
 
-// Reads the job file for a chosen path. Lines end at LF or CR LF; a lone CR is dropped.
-// JOBFILE and JOBDIR lines the file holds are dropped (a file never chooses where it is
-// saved); JOBFILE and JOBDIR of the file actually read are appended.
-// Throws TVrxError with the system's reason when the file cannot be read.
+// Reads the job file for a chosen path (JobFileToRead). Lines end at LF or CR LF; a lone CR
+// is dropped. JOBFILE and JOBDIR lines the file holds are dropped (a file never chooses where
+// it is saved); JOBFILE and JOBDIR of the file actually read are appended, and the record
+// remembers that file (ReadFrom). Throws TVrxError with the system's reason when the file
+// cannot be read.
 JobRecord ReadJobFile(const std::string& chosenPath);
+// The same in two steps, for the file at `path` exactly as named (a name typed on a command
+// line is the file meant, whatever its extension): its bytes (throws as ReadJobFile does),
+// then the record of those bytes read from `path`.
+std::string ReadJobFileBytes(const std::string& path);
+JobRecord JobRecordOfFile(std::string_view bytes, const std::string& path);
 // The lines ReadJobFile takes from a file's bytes, before JOBFILE and JOBDIR are appended.
 JobRecord JobRecordFromFileBytes(std::string_view bytes);
+
+// Whether a file's bytes can be a job file's text. Job files are text, and text never holds
+// a NUL byte; a file that does (a binary or random file that happens to end in ".VLA") is no
+// job, to be left out wherever files are taken as jobs in bulk. The windows' Open still reads
+// whatever file the person picks.
+bool IsJobFileText(std::string_view bytes);
 
 // JOBDIR + JOBFILE of a record as the record stores it (Windows-1252).
 std::string StoredJobFilePath(const JobRecord& record);
 // The same path as the file system names it (UTF-8).
 std::string JobFilePath(const JobRecord& record);
+// JOBFILE and JOBDIR in UTF-8 for outputs that can carry any name: the real names of the
+// file the record was read from while JOBFILE and JOBDIR still name it (Windows-1252 shows
+// "данные/Ωjob.VLA" as "??????/?job.VLA"), else the stored values converted.
+std::string JobFileNameUtf8(const JobRecord& record);
+std::string JobDirUtf8(const JobRecord& record);
 
 // Throws TVrxError for a JOBFILE that cannot be a file name in the data folder (empty, or
 // holding "/" or NUL, as a hand-edited name pattern, prefix or suffix can make it).

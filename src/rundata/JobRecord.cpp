@@ -139,6 +139,7 @@ std::string JobRecord::JobRecordText() const {
 
 void JobRecord::SetJobRecordText(std::string_view text) {
     m_lines = SplitLines(text);
+    m_readFrom.clear();
     m_indexValid = false;
 }
 
@@ -156,6 +157,7 @@ void JobRecord::Delete(size_t index) {
 
 void JobRecord::Clear() {
     m_lines.clear();
+    m_readFrom.clear();
     m_indexValid = false;
 }
 

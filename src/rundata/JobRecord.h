@@ -36,6 +36,14 @@ public:
     // The text before the line's first "=", or empty for a line without one.
     std::string KeyAt(size_t index) const;
 
+    // The file the record was read from, as the file system names it (UTF-8); empty for a
+    // record that was not read from a file. JOBFILE and JOBDIR hold that name in
+    // Windows-1252, which lacks most of the world's letters, so outputs in UTF-8 name the
+    // file by this instead while those lines still name it. Clearing or replacing the lines
+    // forgets it.
+    const std::string& ReadFrom() const { return m_readFrom; }
+    void SetReadFrom(std::string fileSystemPath) { m_readFrom = std::move(fileSystemPath); }
+
 private:
     void indexLine(size_t index) const;
     void rebuildIndex(size_t roomForLines) const;
@@ -44,6 +52,7 @@ private:
     uint32_t* entryOf(std::string_view key, uint32_t hash) const;
 
     std::vector<std::string> m_lines;
+    std::string m_readFrom;
     // Key index: open addressing over 32-bit entries, each the first line of a key + 1 in its
     // low bits (0 for a free entry) and bits of the key's case-folded hash above them, so that
     // most entries that do not match are passed without reading their line. Kept small so

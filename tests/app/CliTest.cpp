@@ -7,13 +7,17 @@
 #include "WindowTestEnv.h"
 #include "fVRXJob.h"
 #include "fVRXLink.h"
+#include "uVRXCommon.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 // A file's bytes; empty when it is missing.
@@ -27,6 +31,7 @@ const QByteArray kSummaryFrame = "\x01\r\x01\r\x01summary\r";
 struct CliRun {
     int status = -1;
     QString out;
+    QByteArray outBytes; // as written: decoding drops a byte-order mark
     QStringList errLines;
 };
 
@@ -83,11 +88,15 @@ class CliTest : public QObject {
     }
     QByteArray received() const { return readFile(m_env->path("transcript.bin")); }
 
-    CliRun cli(const QStringList& args) {
+    // Runs vrxlink-cli from the caller's folder; cron and ssh sessions have no runtime folder.
+    CliRun cli(const QStringList& args, bool withRuntimeFolder = true) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VRXLINK_HOME", m_env->folder.path());
-        environment.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        if (withRuntimeFolder)
+            environment.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        else
+            environment.remove("XDG_RUNTIME_DIR");
         environment.insert("LC_ALL", "C.UTF-8");
         process.setProcessEnvironment(environment);
         // Relative paths are the caller's, not the program folder's.
@@ -97,7 +106,8 @@ class CliTest : public QObject {
         if (!process.waitForFinished(60000))
             return run;
         run.status = process.exitCode();
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.outBytes = process.readAllStandardOutput();
+        run.out = QString::fromUtf8(run.outBytes);
         run.errLines =
             QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
         return run;
@@ -184,6 +194,12 @@ private slots:
             << "vrxlink-cli: --port wants a port number" << QByteArray();
         QTest::newRow("unknown command") << QStringList{} << "PORT=5" << QStringList{"fly"} << 2
                                          << "vrxlink-cli: unknown command fly" << QByteArray();
+        QTest::newRow("help-all is not offered, so it downloads nothing")
+            << QStringList{} << "PORT=5" << QStringList{"download", "--help-all"} << 2
+            << "vrxlink-cli: Unknown option 'help-all'. (see --help)" << QByteArray();
+        QTest::newRow("unexpected argument named as typed")
+            << QStringList{} << "PORT=5" << QStringList{"ports", "extra"} << 2
+            << "vrxlink-cli: unexpected argument extra (see --help)" << QByteArray();
     }
     void failuresGiveTheirStatusAndOneLine() {
         QFETCH(QStringList, simArgs);
@@ -248,8 +264,7 @@ private slots:
                                                  ": "),
                  qPrintable(run.errLines.first()));
 
-        const QList<QStringList> rows =
-            parseCsv(readFile(m_env->path("caller/out.csv")));
+        const QList<QStringList> rows = parseCsv(readFile(m_env->path("caller/out.csv")));
         QCOMPARE(rows.size(), 4);
         const QStringList& header = rows[0];
         QCOMPARE(header.mid(0, 4), (QStringList{"JOBFILE", "JOBDIR", "NAME", "MODEL"}));
@@ -337,9 +352,193 @@ private slots:
             QCOMPARE(run.status, 0);
             QVERIFY2(run.out.startsWith(QString("Usage: vrxlink-cli ") + command), command);
             QVERIFY(run.out.contains("Exit status: 0 success, 2 usage"));
+            QVERIFY2(!run.out.contains("help-all"), command);
         }
         QCOMPARE(cli({"--help"}).status, 0);
         QCOMPARE(cli({}).status, 2);
+        const CliRun exportHelp = cli({"export", "--help"});
+        for (const char* told : {"--spreadsheet", "byte-order mark", "_RECORD",
+                                 "keep the decimal separator they were saved",
+                                 "computed columns always use a point", "standard output"})
+            QVERIFY2(exportHelp.out.simplified().contains(told), told);
+    }
+
+    void versionIsPrinted() {
+        const CliRun run = cli({"--version"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QString("vrxlink-cli (VRX Link) %1\n").arg(kProgramVersion));
+        QCOMPARE(run.errLines, QStringList());
+    }
+
+    void withoutRuntimeFolderStandardErrorStaysEmpty() {
+        startSim({});
+        const CliRun run = cli({"ports"}, false); // as cron and ssh run it
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.errLines, QStringList());
+        QVERIFY(run.out.contains("COM5\t"));
+    }
+
+    void exportTakesNamesAsTyped_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("csvFile"); // empty: standard output
+        QTest::addColumn<QString>("jobFile");
+        QTest::addColumn<QString>("serial");
+        QTest::newRow("file of another extension read as named")
+            << QStringList{"export", "g.txt", "--csv", "out.csv"} << "out.csv"
+            << "g.txt"
+            << "00111";
+        QTest::newRow("name beginning with a dash after --")
+            << QStringList{"export", "--csv", "out.csv", "--", "-dash.VLA"} << "out.csv"
+            << "-dash.VLA"
+            << "00222";
+        QTest::newRow("--csv - is standard output")
+            << QStringList{"export", "g.VLA", "--csv", "-"} << ""
+            << "g.VLA"
+            << "00099";
+    }
+    void exportTakesNamesAsTyped() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, csvFile);
+        QFETCH(QString, jobFile);
+        QFETCH(QString, serial);
+        const struct {
+            const char* name;
+            const char* serial;
+        } files[] = {{"g.txt", "SN=00111"}, {"g.VLA", "SN=00099"}, {"-dash.VLA", "SN=00222"}};
+        for (const auto& f : files) {
+            QStringList job = kWeighedJob;
+            job.replaceInStrings("SN=00099", f.serial);
+            writeFile(m_env->path("caller/") + f.name, jobText(job).toLatin1());
+        }
+        const CliRun run = cli(args);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.errLines, QStringList());
+        const QList<QStringList> rows =
+            parseCsv(csvFile.isEmpty() ? run.outBytes : readFile(m_env->path("caller/" + csvFile)));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1].value(rows[0].indexOf("JOBFILE")), jobFile);
+        QCOMPARE(rows[1].value(rows[0].indexOf("JOBDIR")), m_env->path("caller") + "/");
+        QCOMPARE(rows[1].value(rows[0].indexOf("SN")), serial);
+        QVERIFY(!QFile::exists(m_env->path("caller/-")));
+        QVERIFY(!QFile::exists(m_env->path("-")));
+    }
+
+    // One hostile file at a time beside a good job: what each does to the table.
+    void exportOfHostileFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("cells"); // column, value, ... of the hostile file's row
+        const QByteArray weighed = jobText(kWeighedJob).toLatin1();
+        QTest::newRow("keys named like computed columns")
+            << "K.VLA" << weighed + "DELTAWT=999\r\nflowcheck=foo\r\n"
+            << 0 << "" << QStringList{"DELTAWT",          "0.250",
+                                      "DELTAWT_RECORD",   "999",
+                                      "FLOWCHECK",        "outside tolerance",
+                                      "FLOWCHECK_RECORD", "foo"};
+        QTest::newRow("key name in Windows-1252")
+            << "K.VLA" << weighed + "A\xF1O=x\r\n"
+            << 0 << "" << QStringList{QString::fromUtf8("AñO"), "x"};
+        QByteArray random(1 << 20, '\0');
+        QRandomGenerator generator(25);
+        for (char& byte : random)
+            byte = char(generator.bounded(256));
+        random[4096] = '\0';
+        QTest::newRow("random bytes named like a job")
+            << "y.VLA" << random << 8 << "y.VLA: not a job file (it holds NUL bytes)"
+            << QStringList{};
+        QTest::newRow("name Windows-1252 cannot hold")
+            << QString::fromUtf8("данные/Ωjob.VLA") << weighed << 0 << ""
+            << QStringList{"JOBFILE", QString::fromUtf8("Ωjob.VLA")};
+    }
+    void exportOfHostileFiles() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        QFETCH(QStringList, cells);
+        const QString folder = QDir::cleanPath(m_env->path("caller/") + QFileInfo(name).path());
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + "/A.VLA", jobText(kWeighedJob).toLatin1());
+        writeFile(m_env->path("caller/") + name, bytes);
+
+        const CliRun run = cli({"export", QFileInfo(name).path(), "--csv", "out.csv"});
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.errLines, error.isEmpty()
+                                   ? QStringList()
+                                   : QStringList{"vrxlink-cli: skipped " + folder + "/" + error});
+        const StrictCsv csv =
+            ReadCsvStrictly(readFile(m_env->path("caller/out.csv")).toStdString());
+        QVERIFY2(csv.Error.empty(), csv.Error.c_str());
+        QCOMPARE(csv.Rows.size(), size_t(error.isEmpty() ? 3 : 2));
+        const auto& header = csv.Rows[0];
+        if (csv.Rows.size() > 2)
+            cells << "JOBDIR" << folder + "/";
+        for (qsizetype i = 0; i + 1 < cells.size(); i += 2) {
+            const auto at = std::find(header.begin(), header.end(), cells[i].toStdString());
+            QVERIFY2(at != header.end(), qPrintable(cells[i]));
+            QCOMPARE(QString::fromStdString(csv.Rows[2][size_t(at - header.begin())]),
+                     cells[i + 1]);
+        }
+    }
+
+    // All of them in one folder, as labs share them, with texts a spreadsheet would run: the
+    // table and its spreadsheet form read back by a strict UTF-8 CSV reader.
+    void hostileFolderGivesStrictUtf8CsvWithUniqueColumns() {
+        const QString folder = QString::fromUtf8("данные");
+        QVERIFY(QDir(m_env->path("caller")).mkdir(folder));
+        const QString lab = m_env->path("caller/" + folder) + "/";
+        writeFile(lab + QString::fromUtf8("Ωjob.VLA"), jobText(kWeighedJob).toLatin1());
+        writeFile(lab + "clash.VLA",
+                  jobText(kWeighedJob).toLatin1() +
+                      "DELTAWT=999\r\nflowcheck=foo\r\nDeltaWt_Record=r\r\nA\xF1O=x\r\n"
+                      "NOTE1==cmd()\r\nU=\x81\x8D\x8F\x90\x9D\r\n");
+        QByteArray binary(1 << 16, '\x9D');
+        binary[100] = '\0';
+        writeFile(lab + "y.VLA", binary);
+
+        for (const bool spreadsheet : {false, true}) {
+            const QStringList flavour = spreadsheet ? QStringList{"--spreadsheet"} : QStringList{};
+            const CliRun run = cli(QStringList{"export", folder, "--csv", "-"} + flavour);
+            QCOMPARE(run.status, 8);
+            QCOMPARE(run.errLines.size(), 1);
+            const QByteArray& bytes = run.outBytes;
+            QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), spreadsheet);
+            const StrictCsv csv = ReadCsvStrictly(bytes.toStdString());
+            QVERIFY2(csv.Error.empty(), csv.Error.c_str());
+            QCOMPARE(csv.Rows.size(), size_t(3));
+            const auto& header = csv.Rows[0];
+            const auto cell = [&](const char* column) {
+                const auto at = std::find(header.begin(), header.end(), column);
+                return at == header.end()
+                           ? QString("(no column)")
+                           : QString::fromStdString(csv.Rows[1][at - header.begin()]);
+            };
+            QCOMPARE(cell("JOBFILE"), QString("clash.VLA"));
+            QCOMPARE(cell("DELTAWT"), QString("0.250"));
+            QCOMPARE(cell("DELTAWT_RECORD"), QString("999"));
+            QCOMPARE(cell("DELTAWT_RECORD_RECORD"), QString("r"));
+            QCOMPARE(cell("U"), QString::fromUtf8("\u0081\u008D\u008F\u0090\u009D"));
+            QCOMPARE(cell("NOTE1"), spreadsheet ? QString("'=cmd()") : QString("=cmd()"));
+        }
+    }
+
+    void reportNamesTheDataFileByItsRealName() {
+        const QString folder = QString::fromUtf8("данные");
+        QVERIFY(QDir(m_env->path("caller")).mkdir(folder));
+        writeFile(m_env->path("caller/" + folder + QString::fromUtf8("/Ωjob.VLA")),
+                  jobText(kWeighedJob).toLatin1());
+        const CliRun run =
+            cli({"report", folder + QString::fromUtf8("/Ωjob.VLA"), "--pdf", "job.pdf"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.errLines, QStringList());
+        QProcess text;
+        text.start("pdftotext", {"-layout", m_env->path("caller/job.pdf"), "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(page.contains(QRegularExpression(QString::fromUtf8("Data File:\\s+Ωjob\\.VLA"))),
+                 qPrintable(page));
     }
 };
 

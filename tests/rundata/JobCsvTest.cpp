@@ -1,9 +1,11 @@
-#include "CsvText.h"
 #include "JobCsv.h"
+#include "CsvText.h"
+#include "JobFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 std::string cell(const std::vector<std::vector<std::string>>& rows, size_t row,
@@ -116,4 +118,87 @@ TEST(JobCsv, QuotesFieldsAndWritesUtf8) {
     EXPECT_EQ(cell(rows, 1, "NOTE0"), "5 \xC2\xB5g");
     EXPECT_NE(csv.find("\"Jos\xC3\xA9, Ann\""), std::string::npos);
     EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");
+}
+
+TEST(JobCsv, KeysNamedLikeComputedColumnsGoOutUnderTheirOwnUniqueNames) {
+    JobRecord clash(kSummary);
+    for (const char* line : {"DELTAWT=999", "flowcheck=foo", "DeltaWt_Record=r1",
+                             "DELTAWT_RECORD_RECORD=r2", "FLOWDEV_RECORDX=kept", "ACTCONC_=kept"})
+        clash.Append(line);
+    const auto rows = ParseCsv(JobsToCsv({JobRecord(kSummary), clash}, 5.0, "."));
+    const auto& header = rows.at(0);
+    EXPECT_EQ(std::set<std::string>(header.begin(), header.end()).size(), header.size());
+    EXPECT_EQ(std::count(header.begin(), header.end(), "DELTAWT"), 1);
+    EXPECT_EQ(std::count(header.begin(), header.end(), "FLOWCHECK"), 1);
+
+    const struct {
+        const char* column;
+        const char* value;
+    } cells[] = {{"DELTAWT", "0.250"},
+                 {"FLOWCHECK", "outside tolerance"},
+                 {"DELTAWT_RECORD", "999"},
+                 {"FLOWCHECK_RECORD", "foo"},
+                 {"DELTAWT_RECORD_RECORD", "r1"},
+                 {"DELTAWT_RECORD_RECORD_RECORD", "r2"},
+                 {"FLOWDEV_RECORDX", "kept"},
+                 {"ACTCONC_", "kept"}};
+    for (const auto& c : cells) {
+        EXPECT_EQ(cell(rows, 2, c.column), c.value) << c.column;
+        if (std::string_view(c.column).find('_') != std::string_view::npos) {
+            EXPECT_EQ(cell(rows, 1, c.column), "") << c.column << " of a job without the key";
+        }
+    }
+    EXPECT_EQ(cell(rows, 1, "DELTAWT"), "0.250");
+}
+
+TEST(JobCsv, KeyNamesAndRealFileNamesAreUtf8) {
+    JobRecord job = JobRecordOfFile("A\xF1O=2009\r\nNAME=Se\xF1or\r\n",
+                                    "/lab/\xD0\xB4\xD0\xB0\xD0\xBD/\xCE\xA9job.VLA");
+    const auto rows = ParseCsv(JobsToCsv({job}, 5.0, "."));
+    EXPECT_EQ(cell(rows, 1, "A\xC3\xB1O"), "2009");
+    EXPECT_EQ(cell(rows, 1, "NAME"), "Se\xC3\xB1or");
+    EXPECT_EQ(cell(rows, 1, "JOBFILE"), "\xCE\xA9job.VLA");
+    EXPECT_EQ(cell(rows, 1, "JOBDIR"), "/lab/\xD0\xB4\xD0\xB0\xD0\xBD/");
+
+    // Once the record names another file, the stored name is the one that counts.
+    job.SetJobValue("JOBFILE", "OTHER.VLA");
+    const auto moved = ParseCsv(JobsToCsv({job}, 5.0, "."));
+    EXPECT_EQ(cell(moved, 1, "JOBFILE"), "OTHER.VLA");
+    EXPECT_EQ(cell(moved, 1, "JOBDIR"), "/lab/\xD0\xB4\xD0\xB0\xD0\xBD/");
+}
+
+TEST(JobCsv, SpreadsheetFlavourShowsFormulaTextAsTextAndKeepsNumbers) {
+    const struct {
+        const char* key;
+        const char* value;
+        const char* cell;
+    } cases[] = {{"JOBCODE", "=1+2", "'=1+2"},
+                 {"SITENAME", "+44 113", "'+44 113"},
+                 {"OPERATORS", "-17", "'-17"},
+                 {"USER1", "@SUM(A1)", "'@SUM(A1)"},
+                 {"USER2", "\tx", "'\tx"},
+                 {"NOTE0", "=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+                 {"NOTE1", "plain = text", "plain = text"},
+                 {"FILTERID", "", ""},
+                 {"TEMPMIN", "-5.2", "-5.2"},
+                 {"TEMPMAX", "+7", "+7"},
+                 {"TEMPAVG", "-1,5", "-1,5"},
+                 {"BPMIN", "-=1", "'-=1"},
+                 {"BPMAX", "=1", "'=1"},
+                 {"M3A", "-", "'-"}};
+    JobRecord job(kSummary);
+    for (const auto& c : cases)
+        job.SetJobValue(c.key, c.value);
+    job.SetJobValue("@CMD", "x");
+    const std::string csv = JobsToCsv({job}, 5.0, ".", CsvFlavour::Spreadsheet);
+    ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF"));
+    const auto rows = ParseCsv(csv.substr(3));
+    for (const auto& c : cases)
+        EXPECT_EQ(cell(rows, 1, c.key), c.cell) << c.key;
+    EXPECT_EQ(cell(rows, 1, "FLOWDEV"), "-14.2") << "a computed number stays a number";
+    EXPECT_EQ(cell(rows, 1, "'@CMD"), "x") << "header names are text too";
+
+    const std::string plain = JobsToCsv({job}, 5.0, ".");
+    EXPECT_FALSE(plain.starts_with("\xEF\xBB\xBF"));
+    EXPECT_EQ(cell(ParseCsv(plain), 1, "JOBCODE"), "=1+2") << "plain CSV keeps every text";
 }
