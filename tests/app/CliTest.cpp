@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(run.status, 0);
         QCOMPARE(run.errLines, QStringList());
         const QList<QStringList> rows =
-            parseCsv(csvFile.isEmpty() ? run.outBytes : readFile(m_env->path("caller/" + csvFile)));
+            parseCsv(csvFile.isEmpty() ? run.outBytes : readFile(m_env->path("caller/") + csvFile));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[1].value(rows[0].indexOf("JOBFILE")), jobFile);
         QCOMPARE(rows[1].value(rows[0].indexOf("JOBDIR")), m_env->path("caller") + "/");
