@@ -414,8 +414,9 @@ private slots:
         const CliRun run = cli(args);
         QCOMPARE(run.status, 0);
         QCOMPARE(run.errLines, QStringList());
-        const QList<QStringList> rows =
-            parseCsv(csvFile.isEmpty() ? run.outBytes : readFile(m_env->path("caller/") + csvFile));
+        const QByteArray table =
+            csvFile.isEmpty() ? run.outBytes : readFile(m_env->path("caller/") + csvFile);
+        const QList<QStringList> rows = parseCsv(table);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[1].value(rows[0].indexOf("JOBFILE")), jobFile);
         QCOMPARE(rows[1].value(rows[0].indexOf("JOBDIR")), m_env->path("caller") + "/");
