@@ -186,7 +186,7 @@ int commandExport(const QStringList& args) {
         "The stored weights (FINALWT, INITIALWT) keep the decimal separator they were saved\n"
         "with; the computed columns always use a point.\n"
         "A file holding NUL bytes is no job file: it is skipped and named, as is a file that\n"
-        "cannot be read.",
+        "cannot be read and a file in a folder whose name is not UTF-8.",
         "Job files (read as named, any extension) or folders.", {csv, spreadsheet});
     if (!o.parse(args, true))
         return o.status;

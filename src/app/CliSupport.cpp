@@ -4,6 +4,7 @@
 #include "LangMainWindow.h"
 #include "PortNames.h"
 #include "QtText.h"
+#include "StrngLib.h"
 #include "VrxError.h"
 #include "siLang.h"
 #include "uVRXCommon.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 const char* const kStatusHelp = "Exit status: 0 success, 2 usage, 3 no port configured, 4 port "
@@ -115,6 +118,30 @@ QString callerPath(const QString& name) {
     return QDir::cleanPath(QDir(g_callerFolder).absoluteFilePath(name));
 }
 
+namespace {
+// The names of a folder's ".VLA" files (any letter case) in name order, as the file system
+// holds them: a name that is not UTF-8 is listed too, so that it is named, not lost.
+std::vector<std::string> jobFileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code notFile;
+        if (SameText(it->path().extension().string(), ".VLA") && it->is_regular_file(notFile))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return UpperCase(a) < UpperCase(b);
+    });
+    return names;
+}
+
+bool isUtf8(const std::string& bytes) {
+    return QString::fromUtf8(bytes).toUtf8().toStdString() == bytes;
+}
+} // namespace
+
 TJobInputs readJobs(const QStringList& names, bool foldersAllowed, bool onlyJobText) {
     TJobInputs inputs;
     const auto skip = [&](const QString& path, const std::string& reason) {
@@ -135,10 +162,13 @@ TJobInputs readJobs(const QStringList& names, bool foldersAllowed, bool onlyJobT
     for (const QString& name : names) {
         const QString path = callerPath(name);
         if (foldersAllowed && QFileInfo(path).isDir()) {
-            const QDir folder(path);
-            for (const QString& file :
-                 folder.entryList({"*.vla"}, QDir::Files, QDir::Name | QDir::IgnoreCase))
-                read(folder.filePath(file));
+            const std::string folder = ToUtf8(path) + "/";
+            for (const std::string& file : jobFileNames(folder)) {
+                if (isUtf8(file))
+                    read(FromUtf8(folder + file));
+                else
+                    skip(FromUtf8(folder + file), "its name is not UTF-8 text");
+            }
         } else {
             read(path);
         }

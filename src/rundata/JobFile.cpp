@@ -137,7 +137,9 @@ namespace {
 // The name the record was read under when the stored value still gives it, else the value.
 std::string realName(const JobRecord& record, const char* key, const std::string& real) {
     const std::string stored = record.GetJobValue(key);
-    return !record.ReadFrom().empty() && stored == Utf8ToCp1252(real) ? real : Cp1252ToUtf8(stored);
+    if (!record.ReadFrom().empty() && stored == Utf8ToCp1252(real))
+        return real;
+    return Cp1252ToUtf8(stored);
 }
 } // namespace
 
@@ -162,7 +164,8 @@ std::string JobFileBytes(const JobRecord& record) {
 }
 
 void CheckJobFileName(const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos)
         throw TVrxError("The job file name \"" + Cp1252ToUtf8(name) +
                         "\" cannot be used: a file name cannot be empty or hold \"/\" or NUL. "
                         "Check the name pattern, prefix and suffix in Setup.");

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <fstream>
 
 namespace {
 // A file's bytes; empty when it is missing.
@@ -413,8 +414,9 @@ private slots:
         const CliRun run = cli(args);
         QCOMPARE(run.status, 0);
         QCOMPARE(run.errLines, QStringList());
-        const QList<QStringList> rows =
-            parseCsv(csvFile.isEmpty() ? run.outBytes : readFile(m_env->path("caller/" + csvFile)));
+        const QByteArray table =
+            csvFile.isEmpty() ? run.outBytes : readFile(m_env->path("caller/") + csvFile);
+        const QList<QStringList> rows = parseCsv(table);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[1].value(rows[0].indexOf("JOBFILE")), jobFile);
         QCOMPARE(rows[1].value(rows[0].indexOf("JOBDIR")), m_env->path("caller") + "/");
@@ -425,20 +427,20 @@ private slots:
 
     // One hostile file at a time beside a good job: what each does to the table.
     void exportOfHostileFiles_data() {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("name"); // as the file system holds it
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QStringList>("cells"); // column, value, ... of the hostile file's row
         const QByteArray weighed = jobText(kWeighedJob).toLatin1();
         QTest::newRow("keys named like computed columns")
-            << "K.VLA" << weighed + "DELTAWT=999\r\nflowcheck=foo\r\n"
+            << QByteArray("K.VLA") << weighed + "DELTAWT=999\r\nflowcheck=foo\r\n"
             << 0 << "" << QStringList{"DELTAWT",          "0.250",
                                       "DELTAWT_RECORD",   "999",
                                       "FLOWCHECK",        "outside tolerance",
                                       "FLOWCHECK_RECORD", "foo"};
         QTest::newRow("key name in Windows-1252")
-            << "K.VLA" << weighed + "A\xF1O=x\r\n"
+            << QByteArray("K.VLA") << weighed + "A\xF1O=x\r\n"
             << 0 << "" << QStringList{QString::fromUtf8("AñO"), "x"};
         QByteArray random(1 << 20, '\0');
         QRandomGenerator generator(25);
@@ -446,24 +448,29 @@ private slots:
             byte = char(generator.bounded(256));
         random[4096] = '\0';
         QTest::newRow("random bytes named like a job")
-            << "y.VLA" << random << 8 << "y.VLA: not a job file (it holds NUL bytes)"
+            << QByteArray("y.VLA") << random << 8 << "y.VLA: not a job file (it holds NUL bytes)"
             << QStringList{};
         QTest::newRow("name Windows-1252 cannot hold")
-            << QString::fromUtf8("данные/Ωjob.VLA") << weighed << 0 << ""
+            << QByteArray("данные/Ωjob.VLA") << weighed << 0 << ""
             << QStringList{"JOBFILE", QString::fromUtf8("Ωjob.VLA")};
+        QTest::newRow("name that is not UTF-8")
+            << QByteArray("raw/A\xF1O.VLA") << weighed << 8
+            << QString::fromUtf8("A\uFFFDO.VLA: its name is not UTF-8 text") << QStringList{};
     }
     void exportOfHostileFiles() {
-        QFETCH(QString, name);
+        QFETCH(QByteArray, name);
         QFETCH(QByteArray, bytes);
         QFETCH(int, status);
         QFETCH(QString, error);
         QFETCH(QStringList, cells);
-        const QString folder = QDir::cleanPath(m_env->path("caller/") + QFileInfo(name).path());
+        const QString where = QFileInfo(QString::fromUtf8(name)).path();
+        const QString folder = QDir::cleanPath(m_env->path("caller/") + where);
         QVERIFY(QDir().mkpath(folder));
         writeFile(folder + "/A.VLA", jobText(kWeighedJob).toLatin1());
-        writeFile(m_env->path("caller/") + name, bytes);
+        std::ofstream(m_env->path("caller/").toStdString() + name.toStdString(), std::ios::binary)
+            << bytes.toStdString();
 
-        const CliRun run = cli({"export", QFileInfo(name).path(), "--csv", "out.csv"});
+        const CliRun run = cli({"export", where, "--csv", "out.csv"});
         QCOMPARE(run.status, status);
         QCOMPARE(run.errLines, error.isEmpty()
                                    ? QStringList()
