@@ -4,6 +4,7 @@
 #include "Concentration.h"
 #include "Cp1252.h"
 #include "IniFile.h"
+#include "JobCsv.h"
 #include "JobFile.h"
 #include "LineCapture.h"
 #include "ParamSet.h"
@@ -428,6 +429,149 @@ void checkTalkFrame(std::string_view bytes) {
     require(Cp1252ToUtf8(command) == plainLowerAToZ(bytes),
             "the command sent is not the text shown");
 }
+
+// ---- the CSV export ---------------------------------------------------------------------------
+
+// Strict UTF-8: shortest forms only, no surrogate halves, nothing past U+10FFFF.
+bool plainIsUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const size_t length = b < 0x80                 ? 1
+                              : b >= 0xC2 && b <= 0xDF ? 2
+                              : b >= 0xE0 && b <= 0xEF ? 3
+                              : b >= 0xF0 && b <= 0xF4 ? 4
+                                                       : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        char32_t cp = length == 1 ? b : b & (0xFF >> (length + 1));
+        for (size_t k = 1; k < length; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kShortest[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// RFC 4180 read plainly: fields split at commas, quoted fields with doubled quotes, records
+// ended by CR LF. Throws PropertyFailure for what the format does not allow.
+std::vector<std::vector<std::string>> plainCsvRecords(std::string_view text) {
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> fields;
+    std::string field;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '"') {
+            for (++i;; ++i) {
+                require(i < text.size(), "a quoted field is not closed");
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        field += '"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text[i];
+            }
+        } else {
+            while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n' &&
+                   text[i] != '"')
+                field += text[i++];
+        }
+        fields.push_back(std::move(field));
+        field.clear();
+        if (i < text.size() && text[i] == ',') {
+            ++i;
+            continue;
+        }
+        require(text.substr(i, 2) == "\r\n", "a record does not end in CR LF");
+        i += 2;
+        records.push_back(std::move(fields));
+        fields.clear();
+    }
+    return records;
+}
+
+// A signed number is read as a number, never run: the computed columns carry signs.
+bool isSignedNumber(std::string_view cell) {
+    if (cell.size() < 2 || (cell[0] != '-' && cell[0] != '+'))
+        return false;
+    const std::string_view digits = cell.substr(1);
+    const size_t dot = digits.find('.');
+    return digits[0] != '.' && digits.find_first_not_of("0123456789.") == std::string_view::npos &&
+           (dot == std::string_view::npos ||
+            (dot + 1 < digits.size() && digits.find('.', dot + 1) == std::string_view::npos));
+}
+
+// A job file's bytes in, one row out: the table is strict UTF-8 with unique column names, a
+// CSV reader gets back every cell the record holds (the first value of each key, under its
+// key's name or, for a computed column's name, the reserved one), and the spreadsheet flavour
+// holds the same cells, those that would start like a formula behind an apostrophe.
+void checkCsvExport(std::string_view bytes) {
+    const JobRecord job = JobRecordFromFileBytes(bytes);
+    const std::string plain = JobsToCsv({job}, 5.0, ".", CsvFlavour::Plain);
+    require(plainIsUtf8(plain), "the table is not UTF-8");
+    const auto records = plainCsvRecords(plain);
+    require(records.size() == 2, "not one header and one row");
+    const std::vector<std::string>& names = records[0];
+    const std::vector<std::string>& cells = records[1];
+    require(names.size() == cells.size(), "the row and the header differ in length");
+    require(std::set<std::string>(names.begin(), names.end()).size() == names.size(),
+            "a column name repeats");
+    const auto column = [&](const std::string& name) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        return at == names.end() ? -1 : int(at - names.begin());
+    };
+    for (const char* computed : {"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV", "FLOWCHECK"})
+        require(column(computed) >= 0, std::string("no computed column ") + computed);
+    const std::set<std::string> computedNames = {"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV",
+                                                 "FLOWCHECK"};
+    for (size_t i = 0; i < job.Count(); ++i) {
+        const std::string key = job.KeyAt(i);
+        if (job.Line(i).find('=') == std::string::npos || key.empty() ||
+            job.FindJobKey(key) != int(i) || UpperCase(key) == "JOBFILE" ||
+            UpperCase(key) == "JOBDIR")
+            continue;
+        std::string name = Cp1252ToUtf8(UpperCase(key));
+        // A key spelled like a computed column, with any number of the suffix, gains one.
+        std::string stem = name;
+        while (stem.size() > kRecordKeySuffix.size() && stem.ends_with(kRecordKeySuffix))
+            stem.resize(stem.size() - kRecordKeySuffix.size());
+        if (computedNames.count(stem))
+            name += kRecordKeySuffix;
+        const int at = column(name);
+        require(at >= 0, "the key " + name + " has no column");
+        require(cells[size_t(at)] == Cp1252ToUtf8(job.GetJobValue(key)),
+                "the cell of " + name + " is not the record's value");
+    }
+
+    const std::string sheet = JobsToCsv({job}, 5.0, ".", CsvFlavour::Spreadsheet);
+    require(sheet.starts_with("\xEF\xBB\xBF"), "the spreadsheet table has no byte-order mark");
+    const auto sheetRecords = plainCsvRecords(std::string_view(sheet).substr(3));
+    require(sheetRecords.size() == 2 && sheetRecords[0].size() == names.size() &&
+                sheetRecords[1].size() == names.size(),
+            "the spreadsheet table has other columns");
+    for (size_t row = 0; row < 2; ++row) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string& plainCell = records[row][i];
+            const std::string& sheetCell = sheetRecords[row][i];
+            const bool formulaLike = !plainCell.empty() &&
+                                     std::string_view("=+-@\t\r").find(plainCell[0]) !=
+                                         std::string_view::npos;
+            require(sheetCell == plainCell || (formulaLike && sheetCell == "'" + plainCell),
+                    "the spreadsheet cell is not the plain one: " + sheetCell);
+            if (sheetCell == plainCell && formulaLike)
+                require(isSignedNumber(plainCell), "a cell may run as a formula: " + plainCell);
+        }
+    }
+}
 } // namespace
 
 const std::vector<FuzzCheck>& FuzzChecks() {
@@ -435,7 +579,8 @@ const std::vector<FuzzCheck>& FuzzChecks() {
         {"parser", checkParser},         {"jobfile", checkJobFile},
         {"recordtext", checkRecordText}, {"settings", checkSettings},
         {"paramset", checkParamSet},     {"linecapture", checkLineCapture},
-        {"cmdline", checkCmdLine},       {"talkframe", checkTalkFrame}};
+        {"cmdline", checkCmdLine},       {"talkframe", checkTalkFrame},
+        {"csvexport", checkCsvExport}};
     return checks;
 }
 
