@@ -20,6 +20,7 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr milliseconds kHangUpDelay{100};
+constexpr milliseconds kUnplugGrace{2000};
 
 volatile std::sig_atomic_t stopRequested = 0;
 bool stopping() {
@@ -269,8 +270,10 @@ int main(int argc, char** argv) {
         if (unplugDue) {
             unplugDue = false;
             unplugged = true;
-            // As with a hang-up, the program gets the last bytes before the line dies.
-            pause(kHangUpDelay);
+            // The cable is pulled as the program's next frame comes, which the unit never
+            // gets, or after a while without one: the program has the answer by then, and
+            // its next command meets a dead line however busy the machine is.
+            line.Receive(kUnplugGrace);
             if (const auto problem = unplugAndReplug(line, linkPath, settings.faultDelay))
                 return fail(*problem);
         }
