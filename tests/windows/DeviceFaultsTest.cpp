@@ -31,8 +31,9 @@ using namespace std::chrono_literals;
 
 namespace {
 // Shorter than the program's own, so that the table runs in reasonable time; every wait
-// is measured against it.
-constexpr auto kTestQueryTimeout = 1000ms;
+// is measured against it. More than three times the slow unit's delay, so that its answer
+// stays within it on a busy machine.
+constexpr auto kTestQueryTimeout = 2000ms;
 // How long a slow unit waits before each answer: past a command's time-out, within a query's.
 constexpr int kSlowDelayMs = 600;
 // Longest the event loop may go without turning while a command runs, not counting the time
@@ -58,9 +59,9 @@ const QStringList kClockSyncedSent = {"year=2025", "month=03",  "day=03",
 constexpr qint64 kBatterySettleMs = 3000;
 const QStringList kBatterySetSeen = {"box: Change Battery Type?", "status: Battery Type Set!"};
 const QStringList kBatterySetSent = {"summary", "show", "batterytype=2", "show"};
-// The calibration window's longest wait: "save" and "restore" wait a second, as does a
-// query here.
-constexpr qint64 kCalibrateLongestWaitMs = 1000;
+// The calibration window's longest wait: "save" and "restore" wait a second, a query here
+// its time-out.
+constexpr qint64 kCalibrateLongestWaitMs = std::max<qint64>(1000, kTestQueryTimeout.count());
 constexpr int kCurrentColumn = 1;
 constexpr int kUpdateColumn = 2;
 constexpr int kNewValueColumn = 3;
