@@ -92,6 +92,10 @@ int commandDownload(const QStringList& args) {
         return o.status;
     if (!applyPort(o.parser))
         return fail(kExitUsage, "--port wants a port number");
+    // Made absolute before the program folder was entered; checked before the unit is asked.
+    const std::string outputFile = ToUtf8(o.parser.value(output));
+    if (o.parser.isSet(output) && (outputFile.empty() || outputFile.ends_with('/')))
+        return fail(kExitFileError, "--output wants a file name");
     TDeviceLink link = makeLink();
     if (const auto failure = query(link, &TDeviceLink::GetSummary))
         return fail(failure->status, failure->message);
@@ -99,26 +103,21 @@ int commandDownload(const QStringList& args) {
     if (job.FindJobKey("VERSION") < 0)
         return fail(kExitInvalidReply, "the unit's reply is no run summary (no \"Version\" line)");
     storeUneditedWindowFields(job);
+    std::string written = outputFile;
     try {
         if (o.parser.isSet(output)) {
-            const std::filesystem::path target(ToUtf8(o.parser.value(output)));
-            if (std::filesystem::exists(target))
-                return fail(kExitFileError, target.string() + " exists already; not replaced");
-            const std::filesystem::path absolute = std::filesystem::absolute(target);
-            job.SetJobValue("JOBDIR", Utf8ToCp1252(absolute.parent_path().string() + "/"));
-            job.SetJobValue("JOBFILE", Utf8ToCp1252(absolute.filename().string()));
-            WriteJobFile(job);
+            WriteNewJobFile(job, outputFile);
         } else {
             // The data folder, made as VRX Link makes it when it starts.
             std::error_code ignored;
             std::filesystem::create_directories(
                 std::filesystem::absolute(Cp1252ToUtf8(Config.JobDir), ignored), ignored);
-            SaveJobRecord(job, false);
+            written = SaveJobRecord(job, false).Path;
         }
     } catch (const TVrxError& e) {
         return fail(kExitFileError, e.what());
     }
-    std::cout << Cp1252ToUtf8(JobFilePath(job)) << "\n";
+    std::cout << written << "\n";
     return kExitOk;
 }
 

@@ -1,8 +1,12 @@
 // Reading whole files and saving them safely: a save goes to a temporary file in the same
-// folder, is flushed to disk and renamed over the old file, so a failed save leaves the
-// previous file whole.
+// folder, is flushed to disk and moved into place, then the folder is flushed so that the
+// move survives a power cut; a failed save leaves the previous file whole. A file that must
+// be new is claimed atomically, never replacing one another saver wrote a moment before.
+// Temporaries a killed save left behind are removed when their file is next saved.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,8 +18,52 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // is the one replaced. The system's reason when the file cannot be written, else nothing.
 std::optional<std::string> TryWriteFileSafely(const std::string& path, const std::string& bytes);
 
+// The same for a file made while it is written: `produce` writes it into the temporary, an
+// open file descriptor, and gives the reason when it fails.
+using FileProducer = std::function<std::optional<std::string>(int fd)>;
+std::optional<std::string> TryWriteFileSafelyFrom(const std::string& path,
+                                                  const FileProducer& produce);
+
 // Throws TVrxError "Unable to save <file>: <reason>" when the file cannot be written.
 void WriteFileSafely(const std::string& path, const std::string& bytes);
+
+// Given a name found taken at the moment of claiming it, the next name to try; nothing when
+// the save must fail instead.
+using NextFreeName = std::function<std::optional<std::string>(const std::string& taken)>;
+
+// Where a claim saved the bytes (the last name tried), or the system's reason it did not.
+struct ClaimOutcome {
+    std::string Path;
+    std::optional<std::string> Error;
+};
+
+// Saves bytes under a name that must be new: written and flushed as TryWriteFileSafely does,
+// then the name is claimed atomically, so a file that appeared there meanwhile is never
+// replaced. A taken name goes to `next` for another; without one the claim fails ("File
+// exists").
+ClaimOutcome TryClaimFileSafely(const std::string& path, const std::string& bytes,
+                                const NextFreeName& next = {});
+
+// A temporary of the program's own for the file named `fileName`: "." + name + ".vrxsave-"
+// and the six letters or digits that make it unique.
+bool IsOwnTemporaryOf(const std::string& entryName, const std::string& fileName);
+
+// A temporary untouched for this long is a leftover of a save that was stopped; a younger
+// one may belong to a save still running in another process.
+constexpr std::chrono::minutes kLeftoverTemporaryAge{10};
+
+// What tests watch and change in a save.
+enum class SaveStep { FileSynced, Moved, FolderSynced };
+struct SafeSaveHooks {
+    std::function<void(SaveStep step, const std::string& path)> Observe;
+    bool RefuseRenameNoReplace = false; // behave as a file system without RENAME_NOREPLACE
+};
+void SetSafeSaveHooks(SafeSaveHooks hooks);
+
+// For tests that force two savers to overlap: when the environment names a gate file
+// (VRXLINK_TEST_SAVE_GATE), a save waits, with its temporary written, until that file exists
+// (a minute at most) before moving it into place.
+constexpr const char* kSaveGateVariable = "VRXLINK_TEST_SAVE_GATE";
 
 bool FileExists(const std::string& path);
 // A plain file (or a link to one) this process may read.

@@ -4,6 +4,7 @@
 #include "LangReport.h"
 #include "MakerLines.h"
 #include "QtText.h"
+#include "SafeFile.h"
 #include "VrxError.h"
 
 #include <QFont>
@@ -15,7 +16,10 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 // Paints the bands of one copy, page by page, in report pixels.
@@ -211,33 +215,70 @@ int TfrmJobRptForm::QuickRep1Print(QPainter& painter, QPagedPaintDevice& device)
     return pages;
 }
 
+namespace {
+// Writes what the PDF writer gives straight into an open file, keeping the system's reason
+// for the first write that fails, so that a full disk is reported as such.
+class DescriptorDevice : public QIODevice {
+public:
+    explicit DescriptorDevice(int fd) : m_fd(fd) { open(QIODevice::WriteOnly); }
+    std::optional<std::string> Failure() const { return m_failure; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        for (qint64 done = 0; done < size && !m_failure;) {
+            const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
+            if (n >= 0)
+                done += n;
+            else if (errno != EINTR)
+                m_failure = SystemErrorText(errno);
+        }
+        return m_failure ? -1 : size;
+    }
+
+private:
+    int m_fd;
+    std::optional<std::string> m_failure;
+};
+} // namespace
+
 void WriteJobReportPdf(const std::vector<JobRecord>& records, const std::string& pdfPath,
                        int language, const TReportClock& clock, int copies,
                        const std::string& title) {
     TfrmJobRptForm report(language);
     if (clock)
         report.Clock = clock;
-    QPdfWriter writer(FromUtf8(pdfPath));
-    writer.setCreator("VRX Link");
-    if (!title.empty())
-        writer.setTitle(FromUtf8(title));
-    writer.setPageSize(QPageSize(QPageSize::Letter));
-    writer.setPageOrientation(QPageLayout::Portrait);
-    writer.setPageMargins(
-        QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
-        QPageLayout::Millimeter);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw TVrxError("Unable to write the file " + pdfPath);
-    bool first = true;
-    for (const JobRecord& record : records) {
-        report.ReportData = record;
-        for (int copy = 0; copy < std::max(1, copies); ++copy) {
-            if (!first)
-                writer.newPage();
-            first = false;
-            report.QuickRep1Print(painter, writer);
+    // Painted into a temporary beside the file and moved into place only when whole, so a
+    // failure leaves an existing PDF as it was.
+    const auto paint = [&](int fd) -> std::optional<std::string> {
+        DescriptorDevice file(fd);
+        QPdfWriter writer(&file);
+        writer.setCreator("VRX Link");
+        if (!title.empty())
+            writer.setTitle(FromUtf8(title));
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setPageMargins(
+            QMarginsF(kReportMarginMm, kReportMarginMm, kReportMarginMm, kReportMarginMm),
+            QPageLayout::Millimeter);
+        QPainter painter;
+        bool painted = painter.begin(&writer);
+        bool first = true;
+        for (const JobRecord& record : records) {
+            report.ReportData = record;
+            for (int copy = 0; painted && copy < std::max(1, copies); ++copy) {
+                painted = first || writer.newPage();
+                first = false;
+                report.QuickRep1Print(painter, writer);
+            }
         }
-    }
-    painter.end();
+        painted = painted && painter.end();
+        if (file.Failure())
+            return file.Failure();
+        if (!painted)
+            return std::string("the report could not be painted");
+        return std::nullopt;
+    };
+    if (const auto reason = TryWriteFileSafelyFrom(pdfPath, paint))
+        throw TVrxError("Unable to write the file " + pdfPath + ": " + *reason);
 }

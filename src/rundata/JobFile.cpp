@@ -164,8 +164,7 @@ std::string JobFileBytes(const JobRecord& record) {
 }
 
 void CheckJobFileName(const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos ||
-        name.find('\0') != std::string::npos)
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
         throw TVrxError("The job file name \"" + Cp1252ToUtf8(name) +
                         "\" cannot be used: a file name cannot be empty or hold \"/\" or NUL. "
                         "Check the name pattern, prefix and suffix in Setup.");
@@ -191,22 +190,43 @@ std::string NextFreeJobFileName(const std::string& name, size_t sequenceWidth,
     return FirstFreeJobFileName(stem, sequenceWidth, folder, exists);
 }
 
+void WriteNewJobFile(const JobRecord& record, const std::string& path) {
+    const ClaimOutcome saved = TryClaimFileSafely(path, JobFileBytes(record));
+    if (saved.Error)
+        throw TVrxError("Unable to save " + saved.Path + ": " + *saved.Error);
+}
+
 JobSaveResult SaveJobRecord(JobRecord& record, bool mayReplaceFile, size_t sequenceWidth,
                             const std::string& readFrom) {
     JobSaveResult result;
     CheckJobFileName(record.GetJobValue("JOBFILE"));
+    if (mayReplaceFile) {
+        WriteJobFile(record, readFrom);
+        result.FileName = record.GetJobValue("JOBFILE");
+        result.Path = readFrom.empty() ? JobFilePath(record) : readFrom;
+        return result;
+    }
     const auto fileExists = [](const std::string& stored) {
         return FileExists(FileSystemPath(stored));
     };
-    const bool toFileRead = mayReplaceFile && !readFrom.empty();
-    if (!mayReplaceFile && fileExists(StoredJobFilePath(record))) {
-        record.SetJobValue("JOBFILE",
-                           NextFreeJobFileName(record.GetJobValue("JOBFILE"), sequenceWidth,
-                                               record.GetJobValue("JOBDIR"), fileExists));
-        result.Renamed = true;
-    }
-    WriteJobFile(record, toFileRead ? readFrom : std::string());
-    result.FileName = record.GetJobValue("JOBFILE");
+    const std::string folder = record.GetJobValue("JOBDIR");
+    const std::string planned = record.GetJobValue("JOBFILE");
+    std::string name = fileExists(StoredJobFilePath(record))
+                           ? NextFreeJobFileName(planned, sequenceWidth, folder, fileExists)
+                           : planned;
+    // Another saver may take the name between the look and the claim: then the next free one.
+    const NextFreeName next = [&](const std::string&) -> std::optional<std::string> {
+        name = NextFreeJobFileName(name, sequenceWidth, folder, fileExists);
+        return FileSystemPath(WithSeparator(folder) + name);
+    };
+    const ClaimOutcome saved = TryClaimFileSafely(FileSystemPath(WithSeparator(folder) + name),
+                                                  JobFileBytes(record), next);
+    if (saved.Error)
+        throw TVrxError("Unable to save " + saved.Path + ": " + *saved.Error);
+    record.SetJobValue("JOBFILE", name);
+    result.FileName = name;
+    result.Path = saved.Path;
+    result.Renamed = name != planned;
     return result;
 }
 

@@ -51,8 +51,14 @@ void WriteJobFile(const JobRecord& record, const std::string& path = {});
 // The bytes WriteJobFile writes: every line but the upper-case JOBFILE and JOBDIR lines.
 std::string JobFileBytes(const JobRecord& record);
 
+// Saves the job as `path` (as the file system names it), a name that must be new: claimed
+// atomically, so an existing file is never replaced. Throws TVrxError "Unable to save <file>:
+// File exists" when the name is taken, or with the system's reason.
+void WriteNewJobFile(const JobRecord& record, const std::string& path);
+
 struct JobSaveResult {
     std::string FileName; // the name saved under (JOBFILE)
+    std::string Path;     // the file written, as the file system names it
     bool Renamed = false; // a free name was taken because the planned one was in use
 };
 
@@ -60,7 +66,8 @@ struct JobSaveResult {
 // saved to it before by the same window) writes over it: over `readFrom` when given, the file
 // system path it was read from, which JOBDIR may not hold exactly (a folder name Windows-1252
 // cannot hold). Any other job never replaces an existing file: it takes the first free name
-// of its own sequence (see NextFreeJobFileName), stores it as JOBFILE and saves under it.
+// of its own sequence (see NextFreeJobFileName), claims it atomically (when another saver
+// takes it at that moment, the next free one), stores it as JOBFILE and saves under it.
 // Throws TVrxError with the system's reason, or for a JOBFILE that is no file name.
 JobSaveResult SaveJobRecord(JobRecord& record, bool mayReplaceFile, size_t sequenceWidth,
                             const std::string& readFrom = {});

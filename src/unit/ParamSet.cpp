@@ -61,6 +61,11 @@ std::string ReadParamSetFile(const std::string& path) {
     return *bytes;
 }
 
-void WriteParamSetFile(const std::string& path, const std::string& bytes) {
-    WriteFileSafely(path, bytes);
+void WriteParamSetFile(const std::string& path, const std::string& bytes, bool isNew) {
+    if (!isNew) {
+        WriteFileSafely(path, bytes);
+        return;
+    }
+    if (const auto reason = TryClaimFileSafely(path, bytes).Error)
+        throw TVrxError("Unable to save " + path + ": " + *reason);
 }

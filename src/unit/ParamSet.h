@@ -38,6 +38,7 @@ std::vector<std::string> ParamSetLines(std::string_view bytes);
 // The whole file at path, read before anything is changed. Throws TVrxError
 // "Unable to open <file>: <reason>" when it cannot be opened or read.
 std::string ReadParamSetFile(const std::string& path);
-// Saves the bytes safely (the old file stays whole when the save fails). Throws TVrxError
-// "Unable to save <file>: <reason>".
-void WriteParamSetFile(const std::string& path, const std::string& bytes);
+// Saves the bytes safely (the old file stays whole when the save fails). A file saved under a
+// new name (`isNew`) never replaces one that appeared there meanwhile: then the save fails
+// ("File exists"). Throws TVrxError "Unable to save <file>: <reason>".
+void WriteParamSetFile(const std::string& path, const std::string& bytes, bool isNew);

@@ -522,7 +522,7 @@ void TfrmCalibrate::actResetCalExecute() {
         sendThenRefresh("restore", kUnitCommandTimeoutMs);
 }
 
-std::optional<std::string> TfrmCalibrate::chooseSaveFile() {
+std::optional<TfrmCalibrate::TChosenFile> TfrmCalibrate::chooseSaveFile() {
     FileDialogRequest request;
     request.title = "Save Parameter Set";
     request.filter = kFileFilter;
@@ -533,23 +533,24 @@ std::optional<std::string> TfrmCalibrate::chooseSaveFile() {
         return std::nullopt;
     SaveDir = folderOf(*chosen);
     const std::string path = WithParamSetExtension(*chosen);
+    const bool exists = FileExists(path);
     // The dialog asked about the name chosen; the file written has another when its
     // extension was replaced, and that one must not be replaced unasked.
-    if (path != *chosen && FileExists(path) &&
+    if (path != *chosen && exists &&
         AskQuestion("Confirm",
                     std::filesystem::path(path).filename().string() +
                         " already exists.\nDo you want to replace it?",
                     "", false, "") != kAnswerYes)
         return std::nullopt;
-    return path;
+    return TChosenFile{path, !exists};
 }
 
 void TfrmCalibrate::saveFile(const std::string& bytes) {
-    const auto path = chooseSaveFile();
-    if (!path)
+    const auto chosen = chooseSaveFile();
+    if (!chosen)
         return;
     try {
-        WriteParamSetFile(*path, bytes);
+        WriteParamSetFile(chosen->path, bytes, chosen->isNew);
     } catch (const TVrxError& e) {
         ShowExceptionBox(e.what());
     }

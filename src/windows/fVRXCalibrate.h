@@ -93,7 +93,13 @@ private:
     void refresh();
     void sendThenRefresh(const std::string& command, int timeoutMs);
     bool askUnitCommand(const char* title, const char* instruction, const char* content);
-    std::optional<std::string> chooseSaveFile();
+    // The file chosen, and whether it is new: the dialog asks before replacing a file that
+    // exists, and a name that was free when chosen must not replace one that appears later.
+    struct TChosenFile {
+        std::string path;
+        bool isNew = false;
+    };
+    std::optional<TChosenFile> chooseSaveFile();
     void saveFile(const std::string& bytes);
 
     TDeviceLink& m_link;

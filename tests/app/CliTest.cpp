@@ -15,10 +15,13 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace {
 // A file's bytes; empty when it is missing.
@@ -91,6 +94,18 @@ class CliTest : public QObject {
 
     // Runs vrxlink-cli from the caller's folder; cron and ssh sessions have no runtime folder.
     CliRun cli(const QStringList& args, bool withRuntimeFolder = true) {
+        return run(VRXLINK_CLI, args, withRuntimeFolder);
+    }
+    // Runs vrxlink-cli with files limited to `kib` KiB, so that a write past it fails
+    // ("File too large") as on a full disk, whatever rights the test has.
+    CliRun cliWithFileSizeLimit(int kib, const QStringList& args) {
+        return run("bash", QStringList{"-c",
+                                       "trap '' XFSZ; ulimit -f " + QString::number(kib) +
+                                           "; exec \"$0\" \"$@\"",
+                                       VRXLINK_CLI} +
+                               args);
+    }
+    CliRun run(const QString& program, const QStringList& args, bool withRuntimeFolder = true) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VRXLINK_HOME", m_env->folder.path());
@@ -102,7 +117,7 @@ class CliTest : public QObject {
         process.setProcessEnvironment(environment);
         // Relative paths are the caller's, not the program folder's.
         process.setWorkingDirectory(m_env->path("caller"));
-        process.start(VRXLINK_CLI, args);
+        process.start(program, args);
         CliRun run;
         if (!process.waitForFinished(60000))
             return run;
@@ -345,6 +360,109 @@ private slots:
         QCOMPARE(missing.errLines.size(), 1);
         QVERIFY(QFile::exists(m_env->path("caller/two.pdf")));
         QCOMPARE(cli({"report", "A.VLA"}).status, 2);
+    }
+
+    void downloadOutputFileErrorsGiveTheirStatusAndOneLine_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("unitAsked");
+        QTest::newRow("--output \"\"") << ""
+                                       << "--output wants a file name" << false;
+        QTest::newRow("--output=") << "="
+                                   << "--output wants a file name" << false;
+        QTest::newRow("a folder") << "jobs/"
+                                  << "--output wants a file name" << false;
+        QTest::newRow("in a file, not a folder") << "plain.txt/job.VLA"
+                                                 << "Not a directory" << true;
+        QTest::newRow("in a folder that cannot be entered") << "locked/job.VLA"
+                                                            << "Permission denied" << true;
+        QTest::newRow("name too long") << QString(300, 'j') + ".VLA"
+                                       << "File name too long" << true;
+        QTest::newRow("name taken") << "taken.VLA"
+                                    << "File exists" << true;
+    }
+    void downloadOutputFileErrorsGiveTheirStatusAndOneLine() {
+        QFETCH(QString, output);
+        QFETCH(QString, reason);
+        QFETCH(bool, unitAsked);
+        if (output.startsWith("locked/") && ::geteuid() == 0)
+            QSKIP("the superuser enters every folder");
+        startSim({});
+        writeFile(m_env->path("caller/plain.txt"), "text");
+        writeFile(m_env->path("caller/taken.VLA"), "a job");
+        QDir(m_env->path("caller")).mkdir("locked");
+        QFile::setPermissions(m_env->path("caller/locked"), QFile::ReadOwner);
+        const CliRun run = cli(output == "=" ? QStringList{"download", "--output="}
+                                             : QStringList{"download", "--output", output});
+        QFile::setPermissions(m_env->path("caller/locked"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(run.status, 7);
+        QCOMPARE(run.errLines.size(), 1);
+        QVERIFY2(run.errLines.first().startsWith("vrxlink-cli: ") &&
+                     run.errLines.first().endsWith(reason),
+                 qPrintable(run.errLines.first()));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(received(), unitAsked ? kSummaryFrame : QByteArray());
+        QCOMPARE(readFile(m_env->path("caller/taken.VLA")), QByteArray("a job"));
+        QCOMPARE(QDir(m_env->path("caller")).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"plain.txt", "taken.VLA"}));
+    }
+
+    // A PDF that cannot be written whole leaves the old one as it was, with the system's
+    // reason as the only line on standard error (Qt's own painter warnings stay out).
+    void reportFailureKeepsTheOldPdf_data() {
+        QTest::addColumn<QString>("pdf");
+        QTest::addColumn<int>("fileSizeLimitKib"); // 0: none
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("file size limit") << "old.pdf" << 4 << "File too large";
+        QTest::newRow("missing folder") << "missing/old.pdf" << 0 << "No such file or directory";
+    }
+    void reportFailureKeepsTheOldPdf() {
+        QFETCH(QString, pdf);
+        QFETCH(int, fileSizeLimitKib);
+        QFETCH(QString, reason);
+        writeFile(m_env->path("caller/A.VLA"), jobText(kWeighedJob).toLatin1());
+        const QByteArray old = "%PDF-1.4 an old report";
+        writeFile(m_env->path("caller/old.pdf"), old);
+        const QStringList args = {"report", "A.VLA", "--pdf", pdf};
+        const CliRun run =
+            fileSizeLimitKib ? cliWithFileSizeLimit(fileSizeLimitKib, args) : cli(args);
+        QCOMPARE(run.status, 7);
+        QCOMPARE(run.errLines.size(), 1);
+        QVERIFY2(run.errLines.first().startsWith("vrxlink-cli: Unable to write the file ") &&
+                     run.errLines.first().endsWith(reason),
+                 qPrintable(run.errLines.first()));
+        QCOMPARE(readFile(m_env->path("caller/old.pdf")), old);
+        QCOMPARE(QDir(m_env->path("caller")).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"A.VLA", "old.pdf"}));
+    }
+
+    // On a file system that is really full: a small one is mounted where that is allowed.
+    void reportOnAFullFileSystemKeepsTheOldPdf() {
+        const QString disk = m_env->path("caller/disk");
+        QDir().mkpath(disk);
+        QProcess mount;
+        mount.start("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", disk});
+        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit ||
+            mount.exitCode() != 0)
+            QSKIP("no small file system can be mounted here");
+        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {disk}); });
+        writeFile(m_env->path("caller/A.VLA"), jobText(kWeighedJob).toLatin1());
+        const QByteArray old = "%PDF-1.4 an old report";
+        writeFile(disk + "/old.pdf", old);
+        QFile filler(disk + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush())
+            ;
+        filler.close();
+        const CliRun run = cli({"report", "A.VLA", "--pdf", "disk/old.pdf"});
+        QCOMPARE(run.status, 7);
+        QCOMPARE(run.errLines.size(), 1);
+        QVERIFY2(run.errLines.first().endsWith("No space left on device"),
+                 qPrintable(run.errLines.first()));
+        QCOMPARE(readFile(disk + "/old.pdf"), old);
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"filler", "old.pdf"}));
     }
 
     void helpForEachCommand() {

@@ -1,5 +1,5 @@
-#include "Cp1252.h"
 #include "JobFile.h"
+#include "Cp1252.h"
 #include "SafeFile.h"
 #include "VrxError.h"
 #include "uVRXCommon.h"
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -122,6 +123,43 @@ TEST_F(JobFiles, ANewJobNeverReplacesAFileItDidNotWrite) {
     EXPECT_EQ(plain.FileName, "JOB0901210004.VLA");
 }
 
+TEST_F(JobFiles, ANameTakenWhileTheJobIsWrittenGivesWayToTheNextFreeOne) {
+    // Other savers write 0001, then 0002, after this one found 0001 free and wrote its
+    // temporary: each claim finds its name taken at that moment.
+    int othersSaved = 0;
+    SetSafeSaveHooks({[&](SaveStep step, const std::string&) {
+        if (step == SaveStep::FileSynced && othersSaved == 0) {
+            othersSaved = 2;
+            std::ofstream(path("JOB0901210001.VLA")) << "OTHER=1\r\n";
+            std::ofstream(path("JOB0901210002.VLA")) << "OTHER=2\r\n";
+        }
+    }});
+    JobRecord r({"A=mine", "JOBFILE=JOB0901210001.VLA", "JOBDIR=" + m_dir.string()});
+    const JobSaveResult saved = SaveJobRecord(r, false, 4);
+    SetSafeSaveHooks({});
+    EXPECT_TRUE(saved.Renamed);
+    EXPECT_EQ(saved.FileName, "JOB0901210003.VLA");
+    EXPECT_EQ(saved.Path, path("JOB0901210003.VLA"));
+    EXPECT_EQ(r.GetJobValue("JOBFILE"), "JOB0901210003.VLA");
+    EXPECT_EQ(read("JOB0901210001.VLA"), "OTHER=1\r\n");
+    EXPECT_EQ(read("JOB0901210002.VLA"), "OTHER=2\r\n");
+    EXPECT_EQ(read("JOB0901210003.VLA"), "A=mine\r\n");
+}
+
+TEST_F(JobFiles, ANewFileNamedByThePersonIsNeverReplaced) {
+    write("mine.VLA", "OTHER=1\r\n");
+    const JobRecord r({"A=mine"});
+    try {
+        WriteNewJobFile(r, path("mine.VLA"));
+        ADD_FAILURE() << "replaced";
+    } catch (const TVrxError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to save " + path("mine.VLA") + ": File exists");
+    }
+    EXPECT_EQ(read("mine.VLA"), "OTHER=1\r\n");
+    WriteNewJobFile(r, path("new.VLA"));
+    EXPECT_EQ(read("new.VLA"), "A=mine\r\n");
+}
+
 TEST_F(JobFiles, SavingWithoutAWidthUsesTheSettings) {
     const std::string kept = Config.Suffix;
     Config.Suffix = "99";
@@ -232,8 +270,8 @@ TEST_F(JobFiles, BadInputKeepsItsBytes) {
 // (and Qt's folder listing) reads them.
 TEST_F(JobFiles, FolderAndFileNamesOutsideAsciiAreUtf8OnDisk) {
     fs::create_directories(m_dir / "Datos año");
-    JobRecord r(std::vector<std::string>{
-        "A=1", "JOBFILE=M\xE4rz.VLA", "JOBDIR=" + Utf8ToCp1252((m_dir / "Datos año").string())});
+    JobRecord r(std::vector<std::string>{"A=1", "JOBFILE=M\xE4rz.VLA",
+                                         "JOBDIR=" + Utf8ToCp1252((m_dir / "Datos año").string())});
     EXPECT_EQ(SaveJobRecord(r, false, 4).FileName, "M\xE4rz.VLA");
     EXPECT_EQ(read("Datos año/März.VLA"), "A=1\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1)
@@ -267,8 +305,8 @@ TEST_F(JobFiles, ANameThatIsNoFileNameIsRefusedAtSave) {
     const std::vector<std::string> names = {"../../x.VLA", "a/b.VLA", std::string("a\0b.VLA", 7),
                                             ""};
     for (const std::string& name : names) {
-        JobRecord r(std::vector<std::string>{"A=1", "JOBFILE=" + name,
-                                             "JOBDIR=" + m_dir.string() + "/"});
+        JobRecord r(
+            std::vector<std::string>{"A=1", "JOBFILE=" + name, "JOBDIR=" + m_dir.string() + "/"});
         EXPECT_THROW(SaveJobRecord(r, false, 4), TVrxError) << name;
         EXPECT_THROW(WriteJobFile(r), TVrxError) << name;
     }

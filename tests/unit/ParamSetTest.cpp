@@ -117,13 +117,13 @@ protected:
 
 TEST_F(ParamSetFiles, WrittenBytesAreReadBackAsTheyStand) {
     const std::string bytes = "FlowCal=1.000\r\nTemp\xB5=\r\n";
-    WriteParamSetFile(path("set.VPS"), bytes);
+    WriteParamSetFile(path("set.VPS"), bytes, true);
     EXPECT_EQ(ReadParamSetFile(path("set.VPS")), bytes);
 }
 
 TEST_F(ParamSetFiles, AFailedSaveLeavesTheOldFileWhole) {
     const std::string old = "FlowCal=1.000\r\n";
-    WriteParamSetFile(path("set.VPS"), old);
+    WriteParamSetFile(path("set.VPS"), old, true);
     // A file size limit makes the next write fail halfway, whatever rights the test has.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit before{};
@@ -131,9 +131,24 @@ TEST_F(ParamSetFiles, AFailedSaveLeavesTheOldFileWhole) {
     rlimit small = before;
     small.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    EXPECT_THROW(WriteParamSetFile(path("set.VPS"), std::string(200, 'x')), TVrxError);
+    EXPECT_THROW(WriteParamSetFile(path("set.VPS"), std::string(200, 'x'), false), TVrxError);
     ::setrlimit(RLIMIT_FSIZE, &before);
     EXPECT_EQ(ReadParamSetFile(path("set.VPS")), old);
+}
+
+TEST_F(ParamSetFiles, ANewNameNeverReplacesAFileThatAppearedMeanwhile) {
+    // Chosen while free; another saver wrote the name before this save claimed it.
+    WriteParamSetFile(path("set.VPS"), "FlowCal=1.000\r\n", true);
+    try {
+        WriteParamSetFile(path("set.VPS"), "FlowCal=2.000\r\n", true);
+        ADD_FAILURE() << "the file was replaced";
+    } catch (const TVrxError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to save " + path("set.VPS") + ": File exists");
+    }
+    EXPECT_EQ(ReadParamSetFile(path("set.VPS")), "FlowCal=1.000\r\n");
+    // Replacing is for a file the person chose to replace.
+    WriteParamSetFile(path("set.VPS"), "FlowCal=3.000\r\n", false);
+    EXPECT_EQ(ReadParamSetFile(path("set.VPS")), "FlowCal=3.000\r\n");
 }
 
 TEST_F(ParamSetFiles, AFileThatCannotBeReadNamesItsReason) {

@@ -24,19 +24,23 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <fstream>
 #include <functional>
 
 using namespace std::chrono_literals;
 
 namespace {
 // Shorter than the program's own, so that the table runs in reasonable time; every wait
-// is measured against it.
-constexpr auto kTestQueryTimeout = 1000ms;
+// is measured against it. More than three times the slow unit's delay, so that its answer
+// stays within it on a busy machine.
+constexpr auto kTestQueryTimeout = 2000ms;
 // How long a slow unit waits before each answer: past a command's time-out, within a query's.
 constexpr int kSlowDelayMs = 600;
-// Longest the event loop may go without turning while a command runs.
+// Longest the event loop may go without turning while a command runs, not counting the time
+// the machine kept the window's thread waiting for a processor.
 constexpr qint64 kLongestStallMs = 400;
-// What a measured wait may exceed its time-out by (timer and scheduling slack).
+// What a measured wait may exceed its time-out by (timer slack), not counting that time
+// either.
 constexpr qint64 kWaitSlackMs = 400;
 
 const QDateTime kNow(QDate(2025, 3, 3), QTime(10, 0, 30));
@@ -55,9 +59,9 @@ const QStringList kClockSyncedSent = {"year=2025", "month=03",  "day=03",
 constexpr qint64 kBatterySettleMs = 3000;
 const QStringList kBatterySetSeen = {"box: Change Battery Type?", "status: Battery Type Set!"};
 const QStringList kBatterySetSent = {"summary", "show", "batterytype=2", "show"};
-// The calibration window's longest wait: "save" and "restore" wait a second, as does a
-// query here.
-constexpr qint64 kCalibrateLongestWaitMs = 1000;
+// The calibration window's longest wait: "save" and "restore" wait a second, a query here
+// its time-out.
+constexpr qint64 kCalibrateLongestWaitMs = std::max<qint64>(1000, kTestQueryTimeout.count());
 constexpr int kCurrentColumn = 1;
 constexpr int kUpdateColumn = 2;
 constexpr int kNewValueColumn = 3;
@@ -73,8 +77,10 @@ const QMap<QString, QStringList> kCalibrateSoundSent = {{"actRefresh", {"show"}}
                                                         {"actSet", {"FlowCal=1.03", "show"}},
                                                         {"actSaveCal", {"save", "show"}},
                                                         {"actResetCal", {"restore", "show"}}};
-// How long the terminal is watched after a command: the reply arrives as it comes.
+// How long the terminal is watched after a command at least (silence shows nothing), and
+// how long a reply still due may take on a busy machine.
 constexpr int kTerminalListenMs = 1500;
+constexpr int kTerminalReplyDueMs = 15000;
 const QStringList kTerminalSoundSeen = {"replies: 21 lines, the longest 39 characters",
                                         "last: <01>"};
 
@@ -95,8 +101,19 @@ QStringList commandsIn(const QByteArray& bytes) {
     return commands;
 }
 
+// How long the calling thread has been ready to run but kept waiting for a processor, from
+// the scheduler's statistics; 0 where the system does not keep them. On a loaded machine a
+// pause of the window is mostly this time, which is the machine's doing, not the program's.
+qint64 runQueueWaitMs() {
+    std::ifstream stats("/proc/thread-self/schedstat");
+    unsigned long long onProcessorNs = 0, waitingNs = 0;
+    stats >> onProcessorNs >> waitingNs;
+    return qint64(waitingNs / 1000000);
+}
+
 // Watches the event loop and the link while a command runs: the longest pause between two
-// turns of the loop, and the longest the link spent in any one of its waits.
+// turns of the loop, and the longest the link spent in any one of its waits, each without
+// the time the thread waited for a processor.
 class Watch {
 public:
     explicit Watch(const TDeviceLink& link) : m_link(link) {
@@ -104,6 +121,7 @@ public:
         QObject::connect(&m_ticks, &QTimer::timeout, [this] { tick(); });
     }
     void run(const std::function<void()>& command) {
+        m_queuedAtTick = runQueueWaitMs();
         m_sinceTick.start();
         m_ticks.start();
         command();
@@ -115,13 +133,18 @@ public:
 
 private:
     void tick() {
-        m_longestStall = std::max(m_longestStall, m_sinceTick.restart());
+        const qint64 queued = runQueueWaitMs();
+        m_longestStall =
+            std::max(m_longestStall, m_sinceTick.restart() - (queued - m_queuedAtTick));
+        m_queuedAtTick = queued;
         if (m_link.ExchangeRunning()) {
             if (!m_waiting.isValid() || m_link.WaitsBegun() != m_wait) {
                 m_waiting.start();
+                m_queuedAtWait = queued;
                 m_wait = m_link.WaitsBegun();
             }
-            m_longestWait = std::max(m_longestWait, m_waiting.elapsed());
+            m_longestWait =
+                std::max(m_longestWait, m_waiting.elapsed() - (queued - m_queuedAtWait));
         } else {
             m_waiting.invalidate();
         }
@@ -132,6 +155,8 @@ private:
     QElapsedTimer m_sinceTick;
     QElapsedTimer m_waiting;
     unsigned m_wait = 0;
+    qint64 m_queuedAtTick = 0;
+    qint64 m_queuedAtWait = 0;
     qint64 m_longestStall = 0;
     qint64 m_longestWait = 0;
 };
@@ -533,7 +558,8 @@ private slots:
             QTest::qWait(kTerminalListenMs);
         };
         runWatched(rig, 0, summary);
-        QCOMPARE(rig.boxes() + statuses + replySummary(w), seen);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.boxes() + statuses + replySummary(w), seen,
+                                  kTerminalReplyDueMs);
         QCOMPARE(rig.received(), sent);
 
         // The terminal notices the old line go and opens the new one by itself.
@@ -542,7 +568,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!statuses.isEmpty() && statuses.last().endsWith("): open"), 5000);
         QVERIFY(rig.link().IsOpen());
         runWatched(rig, 0, summary);
-        QCOMPARE(replySummary(w), kTerminalSoundSeen);
+        QTRY_COMPARE_WITH_TIMEOUT(replySummary(w), kTerminalSoundSeen, kTerminalReplyDueMs);
         QCOMPARE(rig.received(), QStringList{"summary"});
     }
 };

@@ -20,6 +20,7 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr milliseconds kHangUpDelay{100};
+constexpr milliseconds kUnplugGrace{2000};
 
 volatile std::sig_atomic_t stopRequested = 0;
 bool stopping() {
@@ -135,6 +136,10 @@ std::optional<QString> parseCommandLine(const QCoreApplication& app, Settings& s
                                      "The firmware version the unit reports. "
                                      "Default 1.2.01.",
                                      "text", "1.2.01");
+    const QCommandLineOption serial("serial",
+                                    "The unit's serial number, as its summary and its SN "
+                                    "variable give it. Default 00099.",
+                                    "number", "00099");
     const QCommandLineOption fast("fast", "Send replies at once instead of at 9600 baud "
                                           "(about 1.04 ms a byte).");
     const QCommandLineOption fault(
@@ -171,12 +176,13 @@ std::optional<QString> parseCommandLine(const QCoreApplication& app, Settings& s
                                         "Write every byte received from the "
                                         "program to <file>, as received.",
                                         "file");
-    parser.addOptions(
-        {link, model, version, fast, fault, faultAfter, batteryType, delay, reply, transcript});
+    parser.addOptions({link, model, version, serial, fast, fault, faultAfter, batteryType, delay,
+                       reply, transcript});
     parser.process(app);
 
     settings.unit.model = parser.value(model).toUpper().toStdString();
     settings.unit.version = parser.value(version).toStdString();
+    settings.unit.serial = parser.value(serial).toStdString();
     const auto chosenFault = FaultByName(parser.value(fault).toStdString());
     if (!chosenFault)
         return "unknown fault mode " + parser.value(fault);
@@ -264,8 +270,10 @@ int main(int argc, char** argv) {
         if (unplugDue) {
             unplugDue = false;
             unplugged = true;
-            // As with a hang-up, the program gets the last bytes before the line dies.
-            pause(kHangUpDelay);
+            // The cable is pulled as the program's next frame comes, which the unit never
+            // gets, or after a while without one: the program has the answer by then, and
+            // its next command meets a dead line however busy the machine is.
+            line.Receive(kUnplugGrace);
             if (const auto problem = unplugAndReplug(line, linkPath, settings.faultDelay))
                 return fail(*problem);
         }
