@@ -233,8 +233,7 @@ void TfrmVRXConfig::buildDefaultValuesPanel() {
         const int column = (i / 3) * 2;
         QLabel* caption = makeLabel(rows[i].label, rows[i].caption, panel);
         AnnounceWithCaption(caption, *rows[i].control);
-        grid->addWidget(caption, row, column,
-                        Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(caption, row, column, Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(*rows[i].control, row, column + 1);
     }
     grid->setColumnStretch(1, 1);
@@ -412,8 +411,8 @@ void TfrmVRXConfig::cbPortChange() {
         return;
     }
     lblPortInfo->setText(FromUtf8(
-        PortDescriptionLine(m_describePort(port), text("rsPortMissing"),
-                            text("rsPortSerial"), text("rsPortGroup"))));
+        PortDescriptionLine(m_describePort(port), {text("rsPortMissing"), text("rsPortSerial"),
+                                                   text("rsPortGroup"), text("rsPortNoGroup")})));
     lblPortInfo->setToolTip(lblPortInfo->text());
 }
 
