@@ -48,7 +48,10 @@ public:
         return {};
     }
     bool ChoosePrinter(PrintRequest&) override { return false; }
-    bool OpenDocument(const std::string&) override { return false; }
+    void OpenDocument(const std::string&, std::function<void()> failed) override {
+        if (failed)
+            failed();
+    }
 };
 
 // A subcommand's options: --help always, the others as given. parse() returns false after

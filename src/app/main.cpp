@@ -47,17 +47,14 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     InstallDialogs(&dialogs);
 
-    const std::string executableDir = QCoreApplication::applicationDirPath().toStdString();
+    // Help looks up the guide installed with the program from here.
+    ExecutableDir = QCoreApplication::applicationDirPath().toStdString();
     ExeDir = ResolveProgramFolder(
-        {env("VRXLINK_HOME"), executableDir, env("XDG_DATA_HOME"), env("HOME")});
+        {env("VRXLINK_HOME"), ExecutableDir, env("XDG_DATA_HOME"), env("HOME")});
     if (!EnterProgramFolder(ExeDir)) {
         ShowExceptionBox("Unable to use the program folder " + ExeDir);
         return 1;
     }
-
-    // The guide installed with the program becomes the help file of a settings file that
-    // names none, as an installer would have written it.
-    AddDefaultHelpEntries(SettingsFilePath(), executableDir);
 
     TfrmVRXLink window;
     const QRect screen = window.screen()->availableGeometry();

@@ -4,6 +4,7 @@
 // Texts here are UTF-8.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -54,8 +55,10 @@ public:
     virtual std::optional<std::string> SelectFolder(const std::string& caption,
                                                     const std::string& startFolder) = 0;
     virtual bool ChoosePrinter(PrintRequest& request) = 0;
-    // Opens a file with its associated program, or a mailto:/http(s): link.
-    virtual bool OpenDocument(const std::string& pathOrUrl) = 0;
+    // Opens a file with its associated program, or a mailto:/http(s): link. The opener runs
+    // on while the windows keep working; `failed` is called once, later or at once, when the
+    // opener reports that it could not show the document, and never when it could.
+    virtual void OpenDocument(const std::string& pathOrUrl, std::function<void()> failed) = 0;
 };
 
 // The installed seam; there is always one once the program or a test has installed it.

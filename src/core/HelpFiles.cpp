@@ -1,12 +1,14 @@
 #include "HelpFiles.h"
 
 #include "Cp1252.h"
-#include "IniFile.h"
 #include "SafeFile.h"
+#include "StrngLib.h"
 
 #include <filesystem>
 
 namespace fs = std::filesystem;
+
+std::string ExecutableDir;
 
 std::optional<UserGuidePages> FindUserGuide(const std::string& executableDir) {
     if (executableDir.empty())
@@ -22,30 +24,15 @@ std::optional<UserGuidePages> FindUserGuide(const std::string& executableDir) {
     return pages;
 }
 
-std::string WithDefaultHelpEntries(const std::string& settingsBytes, const UserGuidePages& pages) {
-    IniFile ini(settingsBytes);
-    // An entry left empty names nothing, so it is no help file of the lab's own.
-    if (!ini.ReadString("Help", "ENGLISH", "").empty() ||
-        !ini.ReadString("Help", "SPANISH", "").empty())
-        return settingsBytes;
-    const auto english = StoredPath(pages.english);
-    const auto spanish = StoredPath(pages.spanish);
-    if (!english || !spanish)
-        return settingsBytes;
-    ini.Write("Help", "ENGLISH", *english);
-    ini.Write("Help", "SPANISH", *spanish);
-    return ini.ToBytes();
-}
-
-void AddDefaultHelpEntries(const std::string& settingsPath, const std::string& executableDir) {
-    const auto pages = FindUserGuide(executableDir);
-    if (!pages)
-        return;
-    const auto existing = ReadWholeFile(settingsPath);
-    if (!existing && FileExists(settingsPath))
-        return;
-    const std::string before = existing.value_or("");
-    const std::string after = WithDefaultHelpEntries(before, *pages);
-    if (after != before)
-        TryWriteFileSafely(settingsPath, after);
+std::string HelpFileTarget(int language, const std::string& storedEnglish,
+                           const std::string& storedSpanish, const std::string& executableDir) {
+    if (language != 0 && language != 1)
+        return {};
+    const std::string& stored = language == 0 ? storedEnglish : storedSpanish;
+    if (!Trim(stored).empty())
+        return FileSystemPath(stored);
+    const auto guide = FindUserGuide(executableDir);
+    if (!guide)
+        return {};
+    return language == 0 ? guide->english : guide->spanish;
 }

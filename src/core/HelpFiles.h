@@ -1,5 +1,5 @@
-// The user guide as the settings' help files: where the guide lies beside the executable,
-// and the [Help] entries that name it when the settings file has none of its own.
+// The user guide as the program's help file: where the guide lies relative to the running
+// executable, and what Help opens when the settings name no help file of their own.
 #pragma once
 
 #include <optional>
@@ -11,19 +11,21 @@ struct UserGuidePages {
 };
 
 // The guide's folder relative to the executable's folder; the same in the build folder
-// (bin/ beside share/) and in an installed program (prefix/bin beside prefix/share).
-inline constexpr const char* kUserGuideFromExecutable = "../share/doc/vrxlink/guide";
+// (bin/ beside share/) and in an installed program (prefix/bin beside prefix/share). It lies
+// outside share/doc, which minimal systems leave out.
+inline constexpr const char* kUserGuideFromExecutable = "../share/vrxlink/guide";
+
+// The folder of the running executable, set once at start; empty where no guide is to be
+// found (the command line, tests that bring their own help files).
+extern std::string ExecutableDir;
 
 // The English and Spanish pages under `executableDir`/kUserGuideFromExecutable, when both
 // exist.
 std::optional<UserGuidePages> FindUserGuide(const std::string& executableDir);
 
-// The settings text with [Help] ENGLISH= and SPANISH= naming the pages, when neither key
-// holds a value (a lab's own help file always wins); else the text unchanged. A page whose
-// path Windows-1252 cannot hold leaves the text unchanged too.
-std::string WithDefaultHelpEntries(const std::string& settingsBytes, const UserGuidePages& pages);
-
-// Writes those entries into the settings file at `settingsPath` (created when missing).
-// Nothing happens when the guide is not installed, when the file already names help files,
-// or when it cannot be read or written: Help then reports the missing help file itself.
-void AddDefaultHelpEntries(const std::string& settingsPath, const std::string& executableDir);
+// The file system path Help opens for `language` (0 English, 1 Spanish): the settings' entry
+// of that language (stored text) when it names a file, since a lab's own help file wins; else
+// the guide's page found from `executableDir`, looked up at every use so that it follows the
+// program when the package is upgraded or moved. Empty when there is neither.
+std::string HelpFileTarget(int language, const std::string& storedEnglish,
+                           const std::string& storedSpanish, const std::string& executableDir);

@@ -76,12 +76,13 @@ bool ScriptedDialogs::ChoosePrinter(PrintRequest& request) {
     return true;
 }
 
-bool ScriptedDialogs::OpenDocument(const std::string& pathOrUrl) {
+void ScriptedDialogs::OpenDocument(const std::string& pathOrUrl, std::function<void()> failed) {
     ShownDialog d;
     d.kind = ShownDialog::Kind::Document;
     d.text = pathOrUrl;
     record(d);
-    return documentOpens;
+    if (!documentOpens && failed)
+        failed();
 }
 
 std::vector<ShownDialog> ScriptedDialogs::tasks() const {

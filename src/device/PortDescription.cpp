@@ -23,30 +23,30 @@ TPortDescription DescribePort(int port, const IniFile& settings) {
     const QSerialPortInfo info(QString::fromStdString(d.device.empty() ? d.path : d.device));
     d.adapter = info.description().trimmed().toStdString();
     d.serialNumber = info.serialNumber().trimmed().toStdString();
-    d.group = GroupNeededFor(d.path);
+    d.advice = AdviceForRefusedDevice(d.path);
     return d;
 }
 
-std::string PortDescriptionLine(const TPortDescription& port, const std::string& missingText,
-                                const std::string& serialCaption,
-                                const std::string& groupSentence) {
+std::string PortDescriptionLine(const TPortDescription& port, const TPortLineTexts& texts) {
     if (port.path.empty())
         return {};
     std::string line = port.path;
     if (!port.device.empty())
         line += " \u2192 " + port.device;
     if (!port.exists)
-        return line + " \u2014 " + missingText;
+        return line + " \u2014 " + texts.missing;
     if (!port.adapter.empty())
         line += " \u2014 " + port.adapter;
     if (!port.serialNumber.empty())
-        line += ", " + serialCaption + " " + port.serialNumber;
-    if (!port.group.empty()) {
-        std::string sentence = groupSentence;
+        line += ", " + texts.serialCaption + " " + port.serialNumber;
+    if (port.advice.kind == TPortAdvice::Kind::JoinGroup) {
+        std::string sentence = texts.groupSentence;
         const size_t at = sentence.find("%s");
         if (at != std::string::npos)
-            sentence.replace(at, 2, port.group);
+            sentence.replace(at, 2, port.advice.group);
         line += " \u2014 " + sentence;
+    } else if (port.advice.kind == TPortAdvice::Kind::NoGroup) {
+        line += " \u2014 " + texts.noGroup;
     }
     return line;
 }

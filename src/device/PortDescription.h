@@ -1,10 +1,11 @@
 // What the system knows about the device behind a port name, so a person choosing a port
 // can tell which adapter it is: its device path, the adapter's description and serial
-// number (from the USB descriptors, where there are any), and the group to join when the
-// device exists but this user may not open it.
+// number (from the USB descriptors, where there are any), and what to do when the device
+// exists but this user may not open it.
 #pragma once
 
 #include "IniFile.h"
+#include "PortNames.h"
 
 #include <string>
 
@@ -13,15 +14,18 @@ struct TPortDescription {
     std::string device;       // the node it resolves to, when that differs from path
     std::string adapter;      // the adapter's description, "" when unknown
     std::string serialNumber; // "" when unknown
-    std::string group;        // the group the user must join to open it, "" when not needed
+    TPortAdvice advice;       // what to do when this user may not open it
     bool exists = false;
 };
 
 TPortDescription DescribePort(int port, const IniFile& settings);
 
 // One line for a person: the path (and the node behind it), the adapter, its serial number,
-// and what to do when the port may not be opened. serialCaption and groupSentence come from
-// the window's language ("serial number", "join the group '%s' to use this port").
-std::string PortDescriptionLine(const TPortDescription& port, const std::string& missingText,
-                                const std::string& serialCaption,
-                                const std::string& groupSentence);
+// and what to do when the port may not be opened. The texts come from the window's language.
+struct TPortLineTexts {
+    std::string missing;       // "not connected"
+    std::string serialCaption; // "serial number"
+    std::string groupSentence; // "join the group '%s' to use this port"
+    std::string noGroup;       // the device allows no group; a udev rule can change that
+};
+std::string PortDescriptionLine(const TPortDescription& port, const TPortLineTexts& texts);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,13 +48,65 @@ bool SerialDeviceExists(const std::string& path) {
     return !type || Trim(*type) != "0";
 }
 
-std::string GroupNeededFor(const std::string& path) {
+std::optional<unsigned> AclGroupRights(const std::string& attribute) {
+    // The kernel's layout: a 4-byte version (2), then 8-byte entries of a 16-bit tag, 16-bit
+    // rights and a 32-bit id, little-endian.
+    constexpr unsigned kVersion = 2, kGroupObject = 0x04, kMask = 0x10;
+    const auto field = [&](size_t at, size_t bytes) {
+        unsigned value = 0;
+        for (size_t i = 0; i < bytes; ++i)
+            value |= unsigned(static_cast<unsigned char>(attribute[at + i])) << (8 * i);
+        return value;
+    };
+    if (attribute.size() < 4 || (attribute.size() - 4) % 8 != 0 || field(0, 4) != kVersion)
+        return std::nullopt;
+    std::optional<unsigned> group;
+    unsigned mask = 07;
+    for (size_t at = 4; at < attribute.size(); at += 8) {
+        const unsigned tag = field(at, 2), rights = field(at + 2, 2) & 07;
+        if (tag == kGroupObject)
+            group = rights;
+        else if (tag == kMask)
+            mask = rights;
+    }
+    if (!group)
+        return std::nullopt;
+    return *group & mask;
+}
+
+std::optional<TDeviceAccess> ReadDeviceAccess(const std::string& path) {
     struct stat info {};
-    if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0 || errno != EACCES ||
-        ::stat(path.c_str(), &info) != 0)
-        return {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    TDeviceAccess access;
+    access.mode = info.st_mode & 07777;
     const group* owner = ::getgrgid(info.st_gid);
-    return owner ? owner->gr_name : std::to_string(info.st_gid);
+    access.group = owner ? owner->gr_name : std::to_string(info.st_gid);
+    std::string attribute(1024, '\0');
+    const ssize_t size =
+        ::getxattr(path.c_str(), "system.posix_acl_access", attribute.data(), attribute.size());
+    if (size > 0) {
+        attribute.resize(size_t(size));
+        access.aclGroupRights = AclGroupRights(attribute);
+    }
+    return access;
+}
+
+TPortAdvice AdviceForAccess(const TDeviceAccess& access) {
+    constexpr unsigned kReadWrite = 06;
+    if ((access.mode & kReadWrite) == kReadWrite)
+        return {};
+    const unsigned groupRights = access.aclGroupRights.value_or((access.mode >> 3) & 07);
+    if ((groupRights & kReadWrite) == kReadWrite)
+        return {TPortAdvice::Kind::JoinGroup, access.group};
+    return {TPortAdvice::Kind::NoGroup, {}};
+}
+
+TPortAdvice AdviceForRefusedDevice(const std::string& path) {
+    if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0 || errno != EACCES)
+        return {};
+    const auto access = ReadDeviceAccess(path);
+    return access ? AdviceForAccess(*access) : TPortAdvice{};
 }
 
 std::string PortOpenFailure(const std::string& path, const std::string& reason,
@@ -61,8 +114,11 @@ std::string PortOpenFailure(const std::string& path, const std::string& reason,
     std::string message = "Can't open specified device " + path + " (" + reason + ")";
     // A refusal can also come from a lock another program holds; then the user's rights are
     // not the matter.
-    const std::string group = permissionRefused ? GroupNeededFor(path) : "";
-    if (!group.empty())
-        message += ". The user must be a member of the group '" + group + "' to use it.";
+    const TPortAdvice advice = permissionRefused ? AdviceForRefusedDevice(path) : TPortAdvice{};
+    if (advice.kind == TPortAdvice::Kind::JoinGroup)
+        message += ". The user must be a member of the group '" + advice.group + "' to use it.";
+    else if (advice.kind == TPortAdvice::Kind::NoGroup)
+        message += ". The device allows no group to use it; the administrator can allow one "
+                   "with a udev rule.";
     return message;
 }

@@ -29,6 +29,11 @@ TsiLang MakeSetupTable() {
     t.Add(TLangKind::Message, "rsPortSerial", "serial number", "número de serie");
     t.Add(TLangKind::Message, "rsPortGroup", "join the group '%s' to use this port",
           "únase al grupo '%s' para usar este puerto");
+    t.Add(TLangKind::Message, "rsPortNoGroup",
+          "the device allows no group to use it; the administrator can allow one with a udev "
+          "rule",
+          "el dispositivo no permite su uso a ningún grupo; el administrador puede permitirlo "
+          "con una regla de udev");
     t.Add(TLangKind::Message, "IDS_0", "JOB FILE NAME", "NOMBRE DE FICHERO DEL TRABAJO");
     t.Add(TLangKind::Message, "IDS_1", "DEFAULT VALUES", "VALORES PREFIJADOS");
     t.Add(TLangKind::Message, "IDS_2", "SYSTEM SETTINGS", "AJUSTES DEL SISTEMA");

@@ -1,16 +1,14 @@
 #include "QtDialogs.h"
 
+#include "DesktopOpener.h"
 #include "QtText.h"
 #include "TaskDialog.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QUrl>
 
 #include <map>
 
@@ -114,10 +112,6 @@ bool QtDialogs::ChoosePrinter(PrintRequest& request) {
     return true;
 }
 
-bool QtDialogs::OpenDocument(const std::string& pathOrUrl) {
-    const QString text = FromUtf8(pathOrUrl);
-    const QUrl url = text.contains("://") || text.startsWith("mailto:")
-                         ? QUrl(text)
-                         : QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
-    return QDesktopServices::openUrl(url);
+void QtDialogs::OpenDocument(const std::string& pathOrUrl, std::function<void()> failed) {
+    OpenWithDesktop(FromUtf8(pathOrUrl), std::move(failed));
 }

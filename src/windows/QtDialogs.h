@@ -15,7 +15,7 @@ public:
     std::optional<std::string> SelectFolder(const std::string& caption,
                                             const std::string& startFolder) override;
     bool ChoosePrinter(PrintRequest& request) override;
-    bool OpenDocument(const std::string& pathOrUrl) override;
+    void OpenDocument(const std::string& pathOrUrl, std::function<void()> failed) override;
 };
 
 // Turns a "Description|*.EXT|..." filter into Qt's form, matching either letter case.

@@ -40,5 +40,5 @@ void TUrlLabel::leaveEvent(QEvent* event) {
 void TUrlLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        Dialogs().OpenDocument(ToUtf8(m_url));
+        Dialogs().OpenDocument(ToUtf8(m_url), [] {});
 }

@@ -29,7 +29,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <chrono>
 
 namespace {
 constexpr int kClientWidth = 503;
@@ -61,6 +64,10 @@ void selectText(QComboBox* list, const std::string& text) {
 void selectIndex(QComboBox* list, int index) {
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
+
+// How often the port list is asked again while the window is open: listing stats a few
+// device nodes, so a plug or unplug shows within a moment at no cost.
+constexpr std::chrono::milliseconds kPortListRefresh{1500};
 
 std::string selectedText(const QComboBox* list) {
     return list->currentIndex() < 0 ? std::string() : ToBytes(list->currentText());
@@ -233,8 +240,7 @@ void TfrmVRXConfig::buildDefaultValuesPanel() {
         const int column = (i / 3) * 2;
         QLabel* caption = makeLabel(rows[i].label, rows[i].caption, panel);
         AnnounceWithCaption(caption, *rows[i].control);
-        grid->addWidget(caption, row, column,
-                        Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(caption, row, column, Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(*rows[i].control, row, column + 1);
     }
     grid->setColumnStretch(1, 1);
@@ -309,10 +315,51 @@ void TfrmVRXConfig::buildSystemSettingsPanel() {
 void TfrmVRXConfig::FormCreate(const std::function<std::string()>& listComPorts) {
     Changed = false;
     SetTheme(Config.Theme);
+    m_listComPorts = listComPorts;
+    fillPortList(m_listComPorts ? SplitLines(m_listComPorts()) : std::vector<std::string>{});
+    m_portWatch = new QTimer(this);
+    m_portWatch->setInterval(kPortListRefresh);
+    connect(m_portWatch, &QTimer::timeout, this, &TfrmVRXConfig::refreshPortList);
+    if (m_listComPorts)
+        m_portWatch->start();
+}
+
+// Each item shows the port name and, where the system knows it, the adapter behind it and
+// its serial number ("COM33 \u2014 FT232R USB UART (A601X3Z1)"); the name is the item's data.
+void TfrmVRXConfig::fillPortList(const std::vector<std::string>& names) {
+    m_portNames = names;
     cbPort->clear();
-    if (listComPorts)
-        for (const std::string& port : SplitLines(listComPorts()))
-            cbPort->addItem(FromBytes(port));
+    for (const std::string& name : names) {
+        QString text = FromBytes(name);
+        const int port = PortNumberOf(name);
+        if (m_describePort && port > 0) {
+            const TPortDescription d = m_describePort(port);
+            if (!d.adapter.empty())
+                text += " \u2014 " + FromUtf8(d.adapter);
+            if (!d.serialNumber.empty())
+                text += " (" + FromUtf8(d.serialNumber) + ")";
+        }
+        cbPort->addItem(text, FromBytes(name));
+    }
+}
+
+// A new list keeps the port chosen in the window (even when its adapter was pulled out) and
+// marks nothing as changed.
+void TfrmVRXConfig::refreshPortList() {
+    std::vector<std::string> names = SplitLines(m_listComPorts());
+    if (names == m_portNames)
+        return;
+    const int chosen = PortNumberOf(selectedPort());
+    {
+        const QSignalBlocker quiet(cbPort);
+        fillPortList(names);
+        selectPort(chosen);
+    }
+    cbPortChange();
+}
+
+std::string TfrmVRXConfig::selectedPort() const {
+    return cbPort->currentIndex() < 0 ? std::string() : ToBytes(cbPort->currentData().toString());
 }
 
 void TfrmVRXConfig::showEvent(QShowEvent* event) {
@@ -345,16 +392,20 @@ void TfrmVRXConfig::LoadControls() {
 }
 
 void TfrmVRXConfig::selectConfiguredPort() {
-    const QString configured = QString("COM%1").arg(Config.Port);
-    int index = cbPort->findText(configured, Qt::MatchFixedString);
-    // A configured port whose device is missing just now (an unplugged adapter) stays in the
+    selectPort(Config.Port);
+}
+
+void TfrmVRXConfig::selectPort(int port) {
+    const QString name = QString("COM%1").arg(port);
+    int index = cbPort->findData(name, Qt::UserRole, Qt::MatchFixedString);
+    // A chosen port whose device is missing just now (an unplugged adapter) stays in the
     // list, so saving other settings does not quietly drop it.
-    if (index < 0 && Config.Port > 0) {
+    if (index < 0 && port > 0) {
         index = 0;
         while (index < cbPort->count() &&
-               PortNumberOf(ToBytes(cbPort->itemText(index))) < Config.Port)
+               PortNumberOf(ToBytes(cbPort->itemData(index).toString())) < port)
             ++index;
-        cbPort->insertItem(index, configured);
+        cbPort->insertItem(index, name, name);
     }
     cbPort->setCurrentIndex(index);
 }
@@ -376,7 +427,7 @@ void TfrmVRXConfig::StoreControls() {
     Config.JobDir = ToBytes(folder);
     QDir().mkpath(folder); // a folder that cannot be made shows up when a job is saved
 
-    Config.Port = cbPort->currentIndex() < 0 ? 0 : PortNumberOf(selectedText(cbPort));
+    Config.Port = cbPort->currentIndex() < 0 ? 0 : PortNumberOf(selectedPort());
     Config.Theme = cbTheme->currentIndex();
 }
 
@@ -406,14 +457,14 @@ void TfrmVRXConfig::siLangLinked1ChangeLanguage() {
 // The device is asked afresh at each choice, so an adapter plugged in or a group joined
 // meanwhile shows at once.
 void TfrmVRXConfig::cbPortChange() {
-    const int port = cbPort->currentIndex() < 0 ? 0 : PortNumberOf(selectedText(cbPort));
+    const int port = cbPort->currentIndex() < 0 ? 0 : PortNumberOf(selectedPort());
     if (!m_describePort || port <= 0) {
         lblPortInfo->clear();
         return;
     }
     lblPortInfo->setText(FromUtf8(
-        PortDescriptionLine(m_describePort(port), text("rsPortMissing"),
-                            text("rsPortSerial"), text("rsPortGroup"))));
+        PortDescriptionLine(m_describePort(port), {text("rsPortMissing"), text("rsPortSerial"),
+                                                   text("rsPortGroup"), text("rsPortNoGroup")})));
     lblPortInfo->setToolTip(lblPortInfo->text());
 }
 

@@ -11,12 +11,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class TCaptionPanel;
 class TfrmVRXLink;
 class TKeyPreview;
@@ -25,8 +27,9 @@ class TfrmVRXConfig : public QDialog {
     Q_OBJECT
 public:
     // listComPorts gives the machine's serial port names, one "COMn" a line; an empty
-    // function gives none. describePort tells what is behind a port number, for the line
-    // beside the port list; without it the line stays empty.
+    // function gives none. It is asked again while the window is open, so an adapter plugged
+    // in or out shows. describePort tells what is behind a port number, for the port list's
+    // items and the line beside the list; without it both name the port only.
     TfrmVRXConfig(TfrmVRXLink& mainWindow, std::function<std::string()> listComPorts,
                   std::function<TPortDescription(int port)> describePort = {});
     ~TfrmVRXConfig() override;
@@ -84,6 +87,10 @@ private:
     void siLangLinked1ChangeLanguage();
     void setPanelCaptions();
     void selectConfiguredPort();
+    void selectPort(int port);
+    void fillPortList(const std::vector<std::string>& names);
+    void refreshPortList();
+    std::string selectedPort() const;
     bool askToSaveOnLeaving();
     bool storeAndSave();
     bool entriesCanBeStored();
@@ -96,4 +103,7 @@ private:
     TKeyPreview* m_keyPreview = nullptr;
     bool m_shown = false;
     std::function<TPortDescription(int port)> m_describePort;
+    std::function<std::string()> m_listComPorts;
+    std::vector<std::string> m_portNames; // as last listed
+    QTimer* m_portWatch = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "CmdLineRtns.h"
 #include "CommandPanel.h"
 #include "DialogSeam.h"
+#include "HelpFiles.h"
 #include "IniFile.h"
 #include "JobFile.h"
 #include "KeyPreview.h"
@@ -286,18 +287,20 @@ bool TfrmVRXLink::FormKeyDown(QKeyEvent* event) {
 }
 
 void TfrmVRXLink::actHelpExecute() {
-    const std::string helpFile = Config.Language == 0   ? Config.HelpEnglish
-                                 : Config.Language == 1 ? Config.HelpSpanish
-                                                        : std::string();
-    if (Trim(helpFile).empty()) {
+    const std::string target =
+        HelpFileTarget(Config.Language, Config.HelpEnglish, Config.HelpSpanish, ExecutableDir);
+    if (target.empty()) {
         Dialogs().ShowPlainMessage("ERROR: Help File Not Defined!");
         return;
     }
-    // The desktop only says whether a launcher started, so a file is checked first.
-    const std::string target = FileSystemPath(helpFile);
+    // A missing file is reported at once; an opener that cannot show the page reports when
+    // it exits, while the window goes on working.
     const bool isAddress = target.find("://") != std::string::npos;
-    if ((!isAddress && !IsReadableFile(target)) || !Dialogs().OpenDocument(target))
-        ShowExceptionBox("Unable To Show Help File!");
+    const auto unableToShow = [] { ShowExceptionBox("Unable To Show Help File!"); };
+    if (!isAddress && !IsReadableFile(target))
+        unableToShow();
+    else
+        Dialogs().OpenDocument(target, unableToShow);
 }
 
 void TfrmVRXLink::actCloseExecute() {

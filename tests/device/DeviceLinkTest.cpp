@@ -636,8 +636,17 @@ private slots:
         QCOMPARE(link->OpenPortNumber(), 5);
         const QString error = QString::fromStdString(link->LastComError);
         QVERIFY2(error.contains(reason) && error.contains(path), qPrintable(error));
+        // A refused device names its group only when that group may read and write it (a
+        // pseudo-terminal's group, tty, may only write); otherwise the message says no group
+        // may use it.
         const QString groupHint = QString("group '%1'").arg(groupOf(path).c_str());
-        QCOMPARE(error.contains(groupHint), device == "unit, refused");
+        const QString noGroupHint = "allows no group to use it";
+        const auto groupReadWrite = QFile::ReadGroup | QFile::WriteGroup;
+        const bool groupMay =
+            path.isEmpty() || (QFile::permissions(path) & groupReadWrite) == groupReadWrite;
+        const bool refusal = device == "unit, refused";
+        QCOMPARE(error.contains(groupHint), refusal && groupMay);
+        QCOMPARE(error.contains(noGroupHint), refusal && !groupMay);
         const auto tasks = m_dialogs.tasks();
         QCOMPARE(tasks.size(), size_t(quiet ? 0 : 1));
         if (!quiet) {

@@ -1,5 +1,5 @@
-#include "PortDescription.h"
 #include "PortNames.h"
+#include "PortDescription.h"
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -70,39 +70,118 @@ struct PortLineCase {
 };
 class PortLine : public testing::TestWithParam<PortLineCase> {};
 TEST_P(PortLine, NamesWhatIsKnown) {
-    EXPECT_EQ(PortDescriptionLine(GetParam().port, "not connected", "serial number",
-                                  "join the group '%s' to use this port"),
+    EXPECT_EQ(PortDescriptionLine(GetParam().port,
+                                  {"not connected", "serial number",
+                                   "join the group '%s' to use this port", "no group may"}),
               GetParam().line);
 }
+const TPortAdvice kNoAdvice{};
+const TPortAdvice kJoinDialout{TPortAdvice::Kind::JoinGroup, "dialout"};
+const TPortAdvice kNoGroup{TPortAdvice::Kind::NoGroup, ""};
 INSTANTIATE_TEST_SUITE_P(
     Ports, PortLine,
     testing::Values(
-        PortLineCase{"NoDevice", {"", "", "", "", "", false}, ""},
-        PortLineCase{"Missing", {"/dev/ttyUSB0", "", "", "", "", false},
+        PortLineCase{"NoDevice", {"", "", "", "", kNoAdvice, false}, ""},
+        PortLineCase{"Missing",
+                     {"/dev/ttyUSB0", "", "", "", kNoAdvice, false},
                      "/dev/ttyUSB0 \u2014 not connected"},
-        PortLineCase{"BareNode", {"/dev/ttyS0", "", "", "", "", true}, "/dev/ttyS0"},
+        PortLineCase{"BareNode", {"/dev/ttyS0", "", "", "", kNoAdvice, true}, "/dev/ttyS0"},
         PortLineCase{"UsbAdapter",
-                     {"/dev/ttyUSB0", "", "FT232R USB UART", "A600ABCD", "", true},
+                     {"/dev/ttyUSB0", "", "FT232R USB UART", "A600ABCD", kNoAdvice, true},
                      "/dev/ttyUSB0 \u2014 FT232R USB UART, serial number A600ABCD"},
-        PortLineCase{"StableNameAndGroup",
-                     {"/dev/serial/by-id/usb-FTDI-if00", "/dev/ttyUSB1", "", "", "dialout",
-                      true},
-                     "/dev/serial/by-id/usb-FTDI-if00 \u2192 /dev/ttyUSB1 \u2014 join the "
-                     "group 'dialout' to use this port"}),
+        PortLineCase{
+            "StableNameAndGroup",
+            {"/dev/serial/by-id/usb-FTDI-if00", "/dev/ttyUSB1", "", "", kJoinDialout, true},
+            "/dev/serial/by-id/usb-FTDI-if00 \u2192 /dev/ttyUSB1 \u2014 join the "
+            "group 'dialout' to use this port"},
+        PortLineCase{"NoGroupMayUseIt",
+                     {"/dev/ttyS0", "", "", "", kNoGroup, true},
+                     "/dev/ttyS0 \u2014 no group may"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A device without rights for the user names its group; root may open anything, and a
-// missing device or one the user may use needs no group.
-TEST(PortNames, GroupNeededOnlyWhenTheUserMayNotOpen) {
-    EXPECT_EQ(GroupNeededFor("/nonexistent/ttyVRX"), "");
-    EXPECT_EQ(GroupNeededFor("/dev/null"), "");
-    const std::string locked = testing::TempDir() + "vrx-locked-tty";
-    { std::FILE* f = std::fopen(locked.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
-    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+// A refused device names its group only when that group may read and write it.
+struct AdviceCase {
+    const char* name;
+    TDeviceAccess access;
+    TPortAdvice::Kind kind;
+    const char* group;
+};
+class Advice : public testing::TestWithParam<AdviceCase> {};
+TEST_P(Advice, NamesAGroupOnlyWhenItMayUseTheDevice) {
+    const TPortAdvice advice = AdviceForAccess(GetParam().access);
+    EXPECT_EQ(advice.kind, GetParam().kind);
+    EXPECT_EQ(advice.group, GetParam().group);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Advice,
+    testing::Values(
+        AdviceCase{
+            "OwnerGroupReadWrite", {0660, "dialout", {}}, TPortAdvice::Kind::JoinGroup, "dialout"},
+        AdviceCase{"OwnerOnlyRootRoot", {0600, "root", {}}, TPortAdvice::Kind::NoGroup, ""},
+        AdviceCase{"GroupMayOnlyRead", {0640, "tty", {}}, TPortAdvice::Kind::NoGroup, ""},
+        AdviceCase{"GroupMayOnlyWrite", {0620, "tty", {}}, TPortAdvice::Kind::NoGroup, ""},
+        AdviceCase{"WorldWritable", {0666, "dialout", {}}, TPortAdvice::Kind::None, ""},
+        AdviceCase{"AclGivesGroupReadWrite",
+                   {0660, "dialout", 06u},
+                   TPortAdvice::Kind::JoinGroup,
+                   "dialout"},
+        AdviceCase{
+            "AclTakesGroupRightsAway", {0660, "dialout", 04u}, TPortAdvice::Kind::NoGroup, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+std::string aclBytes(std::initializer_list<std::pair<unsigned, unsigned>> entries) {
+    std::string bytes{'\x02', '\0', '\0', '\0'};
+    for (const auto& [tag, rights] : entries)
+        bytes += std::string{char(tag), '\0', char(rights), '\0', '\xff', '\xff', '\xff', '\xff'};
+    return bytes;
+}
+} // namespace
+
+TEST(PortNames, AclGroupRightsAreTheGroupEntryWithinTheMask) {
+    EXPECT_EQ(AclGroupRights(aclBytes({{0x01, 6}, {0x04, 6}, {0x20, 0}})), 6u);
+    EXPECT_EQ(AclGroupRights(aclBytes({{0x01, 6}, {0x04, 6}, {0x10, 4}, {0x20, 0}})), 4u);
+    EXPECT_EQ(AclGroupRights(aclBytes({{0x01, 6}, {0x20, 0}})), std::nullopt);
+    EXPECT_EQ(AclGroupRights(std::string("\x01\0\0\0", 4)), std::nullopt);
+    EXPECT_EQ(AclGroupRights(""), std::nullopt);
+}
+
+// A real node without an access control list: its mode and group are read as they are.
+TEST(PortNames, AccessOfAnAclFreeNodeIsItsMode) {
+    const std::string node = testing::TempDir() + "vrx-access-tty";
+    {
+        std::FILE* f = std::fopen(node.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
     struct stat info {};
-    ASSERT_EQ(::stat(locked.c_str(), &info), 0);
+    ASSERT_EQ(::stat(node.c_str(), &info), 0);
     const group* owner = ::getgrgid(info.st_gid);
     ASSERT_NE(owner, nullptr);
-    EXPECT_EQ(GroupNeededFor(locked), ::geteuid() == 0 ? "" : owner->gr_name);
+    for (const unsigned mode : {0600u, 0660u, 0666u}) {
+        ASSERT_EQ(::chmod(node.c_str(), mode), 0);
+        const auto access = ReadDeviceAccess(node);
+        ASSERT_TRUE(access);
+        EXPECT_EQ(access->mode, mode);
+        EXPECT_EQ(access->group, owner->gr_name);
+        EXPECT_EQ(access->aclGroupRights, std::nullopt);
+    }
+    std::remove(node.c_str());
+    EXPECT_EQ(ReadDeviceAccess(node), std::nullopt);
+}
+
+// Root may open anything, and a missing device or one the user may use needs no advice.
+TEST(PortNames, NoAdviceWhenTheUserMayOpen) {
+    EXPECT_EQ(AdviceForRefusedDevice("/nonexistent/ttyVRX").kind, TPortAdvice::Kind::None);
+    EXPECT_EQ(AdviceForRefusedDevice("/dev/null").kind, TPortAdvice::Kind::None);
+    const std::string locked = testing::TempDir() + "vrx-locked-tty";
+    {
+        std::FILE* f = std::fopen(locked.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    EXPECT_EQ(AdviceForRefusedDevice(locked).kind,
+              ::geteuid() == 0 ? TPortAdvice::Kind::None : TPortAdvice::Kind::NoGroup);
     std::remove(locked.c_str());
 }

@@ -1,6 +1,17 @@
 // The user guide's pages: every link and picture they name is a file of the repository (and
 // every link into a page finds its anchor), nothing is fetched from elsewhere or run, and the
-// English and Spanish pages have the same chapters and the same pictures.
+// English and Spanish pages have the same chapters and the same pictures, and the names of
+// commands they quote are the ones the program shows in that language.
+#include "LangAbout.h"
+#include "LangBattery.h"
+#include "LangJobWindow.h"
+#include "LangMainWindow.h"
+#include "LangReport.h"
+#include "LangRunSetup.h"
+#include "LangSetup.h"
+#include "LangTerminal.h"
+#include "siLang.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -114,5 +125,53 @@ TEST(UserGuide, EveryPictureTakenIsShown) {
         for (const auto& entry : fs::directory_iterator(folder))
             EXPECT_TRUE(shown.contains("pictures/" + entry.path().filename().string()))
                 << entry.path();
+    }
+}
+
+namespace {
+// Every text a window of the program shows in `language`: each table entry's text there (its
+// English text where it has none), without "&" accelerator marks or blanks around it, and the
+// bold titles of the main window's command panels. The main window's actions carry no text
+// of their own on screen, so their captions are left out.
+std::set<std::string> onScreenTexts(int language) {
+    std::set<std::string> texts;
+    const std::regex bold(R"re(<B>([^<]+)</B>)re", std::regex::icase);
+    for (const TsiLang& table :
+         {MakeMainWindowTable(), MakeAboutTable(), MakeBatteryTable(), MakeJobWindowTable(),
+          MakeReportTable(), MakeRunSetupTable(), MakeSetupTable(), MakeTerminalTable()}) {
+        for (const TLangEntry& entry : table.Entries()) {
+            if (entry.kind == TLangKind::Caption && entry.key.starts_with("act"))
+                continue;
+            std::string text = TsiLang::TextIn(entry, language);
+            if (text.empty())
+                text = entry.english;
+            std::erase(text, '&');
+            // Blanks around a caption do not show.
+            text = std::regex_replace(text, std::regex(R"(^\s+|\s+$)"), "");
+            texts.insert(text);
+            for (const std::string& title : matches(text, bold))
+                texts.insert(title);
+            if (entry.kind == TLangKind::MultiLine)
+                for (const std::string& item : ParseCommaList(text))
+                    texts.insert(item);
+        }
+    }
+    return texts;
+}
+} // namespace
+
+// The guide marks the names of commands, buttons and windows as <strong class="command">;
+// each must be what the program shows in the page's language, so a reader finds it on screen.
+TEST(UserGuide, EveryCommandNameIsShownByTheProgramInThatLanguage) {
+    const std::regex command(R"re(<strong class="command">([^<]+)</strong>)re");
+    const std::pair<const char*, int> pages[] = {{"en", kLanguageEnglish},
+                                                 {"es", kLanguageSpanish}};
+    for (const auto& [language, number] : pages) {
+        SCOPED_TRACE(language);
+        const auto texts = onScreenTexts(number);
+        const auto names = matches(readPage(page(language)), command);
+        EXPECT_GT(names.size(), 10u);
+        for (const std::string& name : names)
+            EXPECT_TRUE(texts.contains(name)) << "not on screen: " << name;
     }
 }

@@ -3,7 +3,9 @@
 # - the programs, desktop entry, icon, metadata and manual pages are where menus and `man`
 #   look for them, and the validators that are present accept them;
 # - the installed program starts for a user with nothing prepared, makes its program folder
-#   in the user's data folder, and writes nothing beside its executable.
+#   in the user's data folder, and writes nothing beside its executable;
+# - on a system without share/doc, Help (Ctrl+H) still opens the installed guide through the
+#   desktop's opener (a stand-in xdg-open that records what it was given), under Xvfb.
 set -uo pipefail
 build=$1
 work=$(mktemp -d)
@@ -18,14 +20,18 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
 app=org.vrxlink.VRXLink
 for f in bin/vrxlink bin/vrxlink-cli bin/vrxlink-sim \
     share/applications/$app.desktop share/icons/hicolor/scalable/apps/$app.svg \
-    share/metainfo/$app.metainfo.xml share/man/man1/vrxlink.1 share/man/man1/vrxlink-cli.1 \
-    share/man/man1/vrxlink-sim.1; do
+    share/metainfo/$app.metainfo.xml share/man/man1/vrxlink.1.gz \
+    share/man/man1/vrxlink-cli.1.gz share/man/man1/vrxlink-sim.1.gz \
+    share/vrxlink/guide/en/index.html share/vrxlink/guide/es/index.html \
+    share/doc/vrxlink/guide/en/index.html share/doc/vrxlink/copyright; do
     [ -s "$prefix/$f" ] || fail "missing $f"
 done
 for f in vrxlink vrxlink-cli vrxlink-sim; do
     [ -x "$prefix/bin/$f" ] || fail "bin/$f is not executable"
 done
-grep -q "@PROJECT_VERSION@" "$prefix"/share/man/man1/*.1 "$prefix/share/metainfo/$app.metainfo.xml" &&
+zgrep -q "@PROJECT_VERSION@" "$prefix"/share/man/man1/*.1.gz &&
+    fail "a version placeholder was left unfilled"
+grep -q "@PROJECT_VERSION@" "$prefix/share/metainfo/$app.metainfo.xml" &&
     fail "a version placeholder was left unfilled"
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$app.svg" || fail "icon is no SVG"
 
@@ -41,8 +47,8 @@ else
     echo "SKIP: appstreamcli not installed"
 fi
 if command -v groff >/dev/null; then
-    for page in "$prefix"/share/man/man1/*.1; do
-        warnings=$(groff -man -ww -z "$page" 2>&1)
+    for page in "$prefix"/share/man/man1/*.1.gz; do
+        warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
         [ -z "$warnings" ] || fail "manual page $page: $warnings"
     done
 fi
@@ -60,6 +66,31 @@ status=$?
 extra=$(ls "$prefix/bin" | grep -v -x -e vrxlink -e vrxlink-cli -e vrxlink-sim)
 [ -z "$extra" ] || fail "files written beside the executable: $extra"
 grep -i -e "error" -e "cannot" -e "unable" "$work/run.log" && fail "messages at start"
+
+grep -qi "^\[Help\]" "$home/.local/share/vrxlink/VRXLink.INI" 2>/dev/null &&
+    fail "the first start pinned help files in the settings"
+
+# Help on a system that leaves share/doc out, through a stand-in opener on PATH.
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+    rm -rf "$prefix/share/doc"
+    opener=$work/opener
+    mkdir -p "$opener"
+    printf '#!/bin/sh\nprintf "%%s" "$1" > "%s"\n' "$work/opened" >"$opener/xdg-open"
+    chmod +x "$opener/xdg-open"
+    env -i PATH="$opener:$PATH" HOME="$home" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
+        timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+        "$1" & program=$!
+        window=$(timeout 20 xdotool search --sync --onlyvisible --name "VRX Link" | head -n 1)
+        xdotool windowfocus --sync "$window" && xdotool key --clearmodifiers ctrl+h
+        for _ in $(seq 100); do [ -s "$2" ] && break; sleep 0.1; done
+        kill "$program"' help "$prefix/bin/vrxlink" "$work/opened" >>"$work/help.log" 2>&1
+    expected="file://$(realpath "$prefix/share/vrxlink/guide/en/index.html")"
+    opened=$(cat "$work/opened" 2>/dev/null)
+    [ "$opened" = "$expected" ] ||
+        { cat "$work/help.log"; fail "Help opened '$opened', not $expected"; }
+else
+    echo "SKIP: Help without share/doc needs xvfb-run and xdotool"
+fi
 
 [ "$failures" -eq 0 ] && echo "install test passed"
 exit "$failures"

@@ -1,7 +1,9 @@
-// Help on a first start of the demo program folder that scripts/run makes: the start names
-// the built user guide in the settings, and Help opens the page of the program's language
-// (checked by the help command itself to be a readable file) or a lab's own help file.
+// Help in the demo program folder that scripts/run makes: with no help file in the settings,
+// Help opens the built guide's page of the program's language, found from the program's own
+// folder (and checked by the help command itself to be a readable file), or a lab's own help
+// file; nothing is written into the settings file.
 #include "HelpFiles.h"
+#include "SafeFile.h"
 #include "TestFiles.h"
 #include "WindowTestEnv.h"
 #include "fVRXLink.h"
@@ -13,7 +15,7 @@
 namespace {
 // The guide as the build copies it beside the programs.
 QString builtGuidePage(const QString& language) {
-    return QFileInfo(QString(VRXLINK_BIN_DIR) + "/../share/doc/vrxlink/guide/" + language +
+    return QFileInfo(QString(VRXLINK_BIN_DIR) + "/../share/vrxlink/guide/" + language +
                      "/index.html")
         .canonicalFilePath();
 }
@@ -57,12 +59,15 @@ private slots:
         }
         env.writeSettings(settings);
 
-        AddDefaultHelpEntries(SettingsFilePath(), VRXLINK_BIN_DIR);
+        const auto settingsBefore = ReadWholeFile(SettingsFilePath());
+        ExecutableDir = VRXLINK_BIN_DIR;
         TfrmVRXLink main;
         main.show();
         QTest::keyClick(&main, Qt::Key_H, Qt::ControlModifier);
+        ExecutableDir.clear();
 
         QVERIFY(env.dialogs.plainMessages().empty());
+        QCOMPARE(ReadWholeFile(SettingsFilePath()), settingsBefore);
         QCOMPARE(openedDocument(env.dialogs), expected);
         if (ownHelp.isEmpty()) {
             QFile page(expected);
@@ -76,10 +81,11 @@ private slots:
     void missingLabFileIsReported() {
         WindowTestEnv env;
         env.writeSettings("[Help]\r\nENGLISH=" + env.path("gone.html").toStdString() + "\r\n");
-        AddDefaultHelpEntries(SettingsFilePath(), VRXLINK_BIN_DIR);
+        ExecutableDir = VRXLINK_BIN_DIR;
         TfrmVRXLink main;
         main.show();
         QTest::keyClick(&main, Qt::Key_H, Qt::ControlModifier);
+        ExecutableDir.clear();
         QCOMPARE(openedDocument(env.dialogs), QString());
         QCOMPARE(env.dialogs.tasks().size(), size_t(1));
         QCOMPARE(env.dialogs.tasks()[0].task.instruction, std::string("Unable To Show Help File!"));

@@ -11,8 +11,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -70,7 +70,8 @@ void leave(TfrmVRXConfig& w, Leave how) {
 void typeInto(QLineEdit* field, const QString& text) {
     field->clear();
     // Qt Test types ASCII keys only; other letters arrive as an input method gives them.
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
     if (ascii)
         QTest::keyClicks(field, text);
     else
@@ -377,11 +378,14 @@ private slots:
         QTest::addColumn<QString>("instruction");
         QTest::newRow("folder typed") << "edtDir" << QString::fromUtf8("Данные") << ""
                                       << "Folder Name Not Allowed";
-        QTest::newRow("folder browsed") << "" << "" << QString::fromUtf8("/tmp/Данные")
-                                        << "Folder Name Not Allowed";
+        QTest::newRow("folder browsed")
+            << ""
+            << "" << QString::fromUtf8("/tmp/Данные") << "Folder Name Not Allowed";
         QTest::newRow("prefix") << "edtJobFilePrefix" << QString::fromUtf8("Ж") << ""
                                 << "Job File Name Not Allowed";
-        QTest::newRow("prefix with a slash") << "edtJobFilePrefix" << "a/b" << ""
+        QTest::newRow("prefix with a slash") << "edtJobFilePrefix"
+                                             << "a/b"
+                                             << ""
                                              << "Job File Name Not Allowed";
     }
     void namesWindows1252CannotHoldAreRefused() {
@@ -504,6 +508,52 @@ private slots:
         QVERIFY(main.findChild<QWidget*>("imgBlueBanner")->isVisible());
         QCOMPARE(Config.Theme, 1);
         QVERIFY(main.findChild<TfrmVRXConfig*>() == nullptr);
+    }
+
+    // The port list names each port's adapter where the system knows it, and follows an
+    // adapter plugged in or pulled out while the window is open, keeping the chosen port.
+    void portListNamesAdaptersAndFollowsPlugging() {
+        WindowTestEnv env;
+        env.writeSettings("[Settings]\r\nPORT=33\r\n");
+        TfrmVRXLink main;
+        main.show();
+        std::string present = "COM1\nCOM33\n";
+        const auto describe = [](int port) {
+            TPortDescription d;
+            d.path = "/dev/ttyUSB" + std::to_string(port - 33);
+            d.exists = true;
+            if (port == 33)
+                d = {d.path, "", "FT232R USB UART", "A601X3Z1", {}, true};
+            if (port == 34)
+                d = {d.path, "", "CP2102 USB to UART Bridge Controller", "", {}, true};
+            return d;
+        };
+        TfrmVRXConfig setup(
+            main, [&present] { return present; }, describe);
+        setup.show();
+        auto* list = setup.findChild<QComboBox*>("cbPort");
+        const auto items = [list] {
+            QStringList texts;
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->itemText(i);
+            return texts;
+        };
+        QCOMPARE(items(), QStringList({"COM1", "COM33 \u2014 FT232R USB UART (A601X3Z1)"}));
+        QCOMPARE(list->currentIndex(), 1);
+
+        present = "COM1\nCOM33\nCOM34\n";
+        QTRY_COMPARE(list->count(), 3);
+        QCOMPARE(items()[2], QString("COM34 \u2014 CP2102 USB to UART Bridge Controller"));
+        QCOMPARE(list->currentIndex(), 1);
+
+        // The chosen adapter pulled out: its port stays chosen, named only.
+        present = "COM1\nCOM34\n";
+        QTRY_COMPARE(items(), QStringList({"COM1", "COM33",
+                                           "COM34 \u2014 CP2102 USB to UART Bridge Controller"}));
+        QCOMPARE(list->currentIndex(), 1);
+        QVERIFY(!setup.Changed);
+        setup.StoreControls();
+        QCOMPARE(Config.Port, 33);
     }
 };
 

@@ -1,9 +1,8 @@
 // Takes a picture of every window of VRX Link for the user guide. It starts the program as
 // main() does, from the program folder in $VRXLINK_HOME (whose settings name the port of a
 // simulated unit and the language), runs each command of the main window and saves each
-// window it opens as a PNG file. scripts/guide-pictures runs it once per language. The job
-// window's picture comes from a second unit, on the port given as the second argument, that
-// answers with a day-long run.
+// window it opens as a PNG file. scripts/guide-pictures runs it once per language, against
+// one simulated unit whose summary is a day-long run, so every picture shows the same run.
 #include "MessageBoxes.h"
 #include "ProgramFolder.h"
 #include "QtDialogs.h"
@@ -97,7 +96,7 @@ QList<TfrmJob*> jobWindows() {
     return jobs;
 }
 
-void takePictures(TfrmVRXLink& main, int downloadPort) {
+void takePictures(TfrmVRXLink& main) {
     settle(800);
     save(&main, "main-window");
 
@@ -117,9 +116,7 @@ void takePictures(TfrmVRXLink& main, int downloadPort) {
     // A downloaded run with the filter's weights typed in.
     const int port = Config.Port;
     const QList<TfrmJob*> before = jobWindows();
-    Config.Port = downloadPort;
     main.actDownload->trigger();
-    Config.Port = port;
     if (TfrmJob* job = newestJobWindow(before)) {
         settle(500);
         job->findChild<QLineEdit*>("edtFilterID")->setText("F-0412");
@@ -151,11 +148,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("VRX Link");
     QApplication::setApplicationDisplayName("VRX Link");
     const QStringList args = QApplication::arguments();
-    bool portGiven = false;
-    const int downloadPort = args.value(2).toInt(&portGiven);
-    if (args.size() != 3 || !portGiven || env("VRXLINK_HOME").empty()) {
-        std::cerr << "usage: VRXLINK_HOME=FOLDER vrxlink-guide-pictures OUTPUT_FOLDER "
-                     "DOWNLOAD_PORT\n";
+    if (args.size() != 2 || env("VRXLINK_HOME").empty()) {
+        std::cerr << "usage: VRXLINK_HOME=FOLDER vrxlink-guide-pictures OUTPUT_FOLDER\n";
         return 2;
     }
     g_outputFolder = args[1];
@@ -174,7 +168,7 @@ int main(int argc, char** argv) {
     main.move(screen.center() - main.rect().center());
     main.show();
     QTimer::singleShot(0, [&] {
-        takePictures(main, downloadPort);
+        takePictures(main);
         QApplication::quit();
     });
     app.exec();

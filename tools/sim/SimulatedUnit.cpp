@@ -194,6 +194,8 @@ std::string SimulatedUnit::Answer(std::string_view command) {
     if (word == "summary" || word == "show" || word == "runinfo") {
         if (m_options.scriptedReply)
             return *m_options.scriptedReply;
+        if (word == "summary" && m_options.scriptedSummary)
+            return *m_options.scriptedSummary;
         return listing(word == "summary" ? summaryLines()
                        : word == "show"  ? showLines()
                                          : runInfoLines());

@@ -39,7 +39,8 @@ struct UnitOptions {
     // the listing, "batterytype=" refused).
     std::optional<std::string> batteryType;
     bool hasBatteryType = true;
-    std::optional<std::string> scriptedReply; // sent as it stands to every query
+    std::optional<std::string> scriptedReply;   // sent as it stands to every query
+    std::optional<std::string> scriptedSummary; // sent as it stands to "summary" only
 };
 
 class SimulatedUnit {

@@ -172,12 +172,16 @@ std::optional<QString> parseCommandLine(const QCoreApplication& app, Settings& s
                                    "Answer every listing command with the bytes of "
                                    "<file> as they stand.",
                                    "file");
+    const QCommandLineOption summary("summary",
+                                     "Answer \"summary\" with the bytes of <file> as they "
+                                     "stand (a run of one's own); other listings as usual.",
+                                     "file");
     const QCommandLineOption transcript("transcript",
                                         "Write every byte received from the "
                                         "program to <file>, as received.",
                                         "file");
     parser.addOptions({link, model, version, serial, fast, fault, faultAfter, batteryType, delay,
-                       reply, transcript});
+                       reply, summary, transcript});
     parser.process(app);
 
     settings.unit.model = parser.value(model).toUpper().toStdString();
@@ -205,6 +209,12 @@ std::optional<QString> parseCommandLine(const QCoreApplication& app, Settings& s
         if (!file.open(QIODevice::ReadOnly))
             return "cannot read " + parser.value(reply);
         settings.unit.scriptedReply = file.readAll().toStdString();
+    }
+    if (parser.isSet(summary)) {
+        QFile file(parser.value(summary));
+        if (!file.open(QIODevice::ReadOnly))
+            return "cannot read " + parser.value(summary);
+        settings.unit.scriptedSummary = file.readAll().toStdString();
     }
     settings.fast = parser.isSet(fast);
     settings.link = parser.value(link);
