@@ -11,8 +11,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -70,7 +70,8 @@ void leave(TfrmVRXConfig& w, Leave how) {
 void typeInto(QLineEdit* field, const QString& text) {
     field->clear();
     // Qt Test types ASCII keys only; other letters arrive as an input method gives them.
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
     if (ascii)
         QTest::keyClicks(field, text);
     else
@@ -377,11 +378,14 @@ private slots:
         QTest::addColumn<QString>("instruction");
         QTest::newRow("folder typed") << "edtDir" << QString::fromUtf8("Данные") << ""
                                       << "Folder Name Not Allowed";
-        QTest::newRow("folder browsed") << "" << "" << QString::fromUtf8("/tmp/Данные")
-                                        << "Folder Name Not Allowed";
+        QTest::newRow("folder browsed")
+            << ""
+            << "" << QString::fromUtf8("/tmp/Данные") << "Folder Name Not Allowed";
         QTest::newRow("prefix") << "edtJobFilePrefix" << QString::fromUtf8("Ж") << ""
                                 << "Job File Name Not Allowed";
-        QTest::newRow("prefix with a slash") << "edtJobFilePrefix" << "a/b" << ""
+        QTest::newRow("prefix with a slash") << "edtJobFilePrefix"
+                                             << "a/b"
+                                             << ""
                                              << "Job File Name Not Allowed";
     }
     void namesWindows1252CannotHoldAreRefused() {
