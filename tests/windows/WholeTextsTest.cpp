@@ -8,12 +8,16 @@
 #include "WindowTestEnv.h"
 #include "fTalkCmds.h"
 #include "fVRXAbout.h"
+#include "fVRXCalibrate.h"
 #include "fVRXConfig.h"
 #include "fVRXJob.h"
 #include "fVRXLink.h"
 #include "fVRXSetBattery.h"
+#include "fVRXSetRun.h"
+#include "fVRXTalk.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -147,8 +151,14 @@ class WholeTextsTest : public QObject {
         m_main->show();
         m_main->siLangDispatcher1.SetActiveLanguage(language);
     }
-    QString where(const char* window) const {
-        return QString("%1 (%2):").arg(window, QTest::currentDataTag());
+    // The window's cut texts; a picture of it too, in the folder WHOLE_TEXTS_SHOT_DIR names.
+    QStringList look(QWidget* window, const QString& name) const {
+        const QString shots = qEnvironmentVariable("WHOLE_TEXTS_SHOT_DIR");
+        if (!shots.isEmpty())
+            window->grab().save(QString("%1/%2-%3.png")
+                                    .arg(shots, name, QTest::currentDataTag())
+                                    .replace(QRegularExpression("[ ,]+"), "-"));
+        return cutTexts(window, QString("%1 (%2):").arg(name, QTest::currentDataTag()));
     }
 
 private slots:
@@ -170,17 +180,17 @@ private slots:
         QFETCH(int, language);
         QFETCH(int, theme);
         open(language, theme);
-        QStringList problems = cutTexts(m_main.get(), where("main window"));
+        QStringList problems = look(m_main.get(), "main window");
 
         auto* job = new TfrmJob(m_main.get());
         job->JobData.SetJobRecordText(recordText(kLongJob));
         job->show();
-        problems << cutTexts(job, where("job window"));
+        problems << look(job, "job window");
         job->close();
 
         TfrmVRXConfig setup(*m_main, [] { return std::string("COM1"); });
         setup.show();
-        problems << cutTexts(&setup, where("setup"));
+        problems << look(&setup, "setup");
         setup.hide();
 
         TDeviceOperations device = m_main->DeviceOperations();
@@ -192,18 +202,43 @@ private slots:
             ShowStatusLine(battery.lblStatus,
                            QString::fromStdString(batteryTexts.GetTextOrDefault(key)),
                            kStatusWorking);
-            problems << cutTexts(&battery, where("battery"));
+            problems << look(&battery, QString("battery %1").arg(key));
         }
         battery.hide();
 
+        TfrmVRXSetRun runSetup(device, m_main->siLangDispatcher1, m_main.get());
+        runSetup.show();
+        problems << look(&runSetup, "run setup");
+        runSetup.hide();
+
+        CommandHistory history;
+        TfrmVRXTalk terminal(m_main->Link(), history, m_main.get());
+        terminal.show();
+        problems << look(&terminal, "terminal");
+        terminal.hide();
+
+        // The calibration grid with the unit's longest names, read from a parameter set.
+        TfrmCalibrate calibration(m_main->Link(), m_main.get());
+        calibration.show();
+        const QString set = m_env->path("long.VPS");
+        QFile file(set);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ChargerThreshold=600\r\nFlowCalibrationOffset=0.0125\r\n");
+        file.close();
+        m_env->dialogs.fileAnswers = {set.toStdString()};
+        calibration.actLoad->trigger();
+        QVERIFY(calibration.sgData->rowCount() >= 2);
+        problems << look(&calibration, "calibration");
+        calibration.hide();
+
         TfrmTalkCmds commands(m_main.get());
         commands.show();
-        problems << cutTexts(&commands, where("command list"));
+        problems << look(&commands, "command list");
         commands.hide();
 
         TfrmAbout about(*m_main);
         about.show();
-        problems << cutTexts(&about, where("about"));
+        problems << look(&about, "about");
         about.hide();
 
         TaskDialogRequest request;
@@ -214,7 +249,7 @@ private slots:
         request.buttons = {"Save", "Discard", "Cancel"};
         TTaskDialog box(request, m_main.get());
         box.show();
-        problems << cutTexts(&box, where("message box"));
+        problems << look(&box, "message box");
         box.hide();
 
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
