@@ -136,8 +136,12 @@ void TfrmSetBattery::setStatusText(const char* key) {
 
 void TfrmSetBattery::setIdle(bool idle) {
     m_busy = !idle;
+    if (!idle)
+        m_focus.Hold(this);
     btnSet->setEnabled(idle);
     btnClose->setEnabled(idle);
+    if (idle)
+        m_focus.Restore();
 }
 
 std::optional<int> TfrmSetBattery::readCurrentType() {
