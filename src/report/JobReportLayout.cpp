@@ -4,6 +4,8 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QTextLayout>
+#include <QTextOption>
 
 namespace {
 const char* const kDesignFontFamily = "Arial";
@@ -282,14 +284,45 @@ QString ReportCaption(const TsiLang& table, const TReportItem& item) {
     return FromUtf8(text.empty() ? item.designText : text);
 }
 
-TFittedText FitReportText(const QFont& font, const QString& text, double width,
+QStringList WrapReportText(const QString& text, const QFont& font, double width,
+                           const QPaintDevice* device, bool anywhere) {
+    QTextOption option;
+    option.setWrapMode(anywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                : QTextOption::WordWrap);
+    QTextLayout layout(text, font, device);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (!anywhere && line.naturalTextWidth() > width) {
+            layout.endLayout();
+            return {};
+        }
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+TFittedText FitReportText(const QFont& font, const QString& text, const QSizeF& box,
                           const QPaintDevice* device) {
     const auto metrics = [&](const QFont& f) {
         return device ? QFontMetricsF(f, device) : QFontMetricsF(f);
     };
     QFont fitted = font;
-    const int smallest = (font.pixelSize() * 3 + 3) / 4;
-    while (metrics(fitted).horizontalAdvance(text) > width && fitted.pixelSize() > smallest)
-        fitted.setPixelSize(fitted.pixelSize() - 1);
-    return {fitted, metrics(fitted).elidedText(text, Qt::ElideRight, width)};
+    for (int size = font.pixelSize(); size >= kSmallestReportPixels; --size) {
+        fitted.setPixelSize(size);
+        const QFontMetricsF m = metrics(fitted);
+        if (m.horizontalAdvance(text) <= box.width())
+            return {fitted, {text}, m.height()};
+        if (2 * m.height() > box.height())
+            continue;
+        const QStringList lines = WrapReportText(text, fitted, box.width(), device, false);
+        if (!lines.isEmpty() && lines.size() * m.height() <= box.height())
+            return {fitted, lines, m.height()};
+    }
+    fitted.setPixelSize(kSmallestReportPixels);
+    return {fitted, WrapReportText(text, fitted, box.width(), device, true),
+            metrics(fitted).height()};
 }

@@ -8,7 +8,9 @@
 #include <QFont>
 #include <QLineF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QPaintDevice;
 
@@ -96,11 +98,20 @@ QRectF CellTextArea(const QRectF& cell);
 // A caption's text in the report table's language, its design text where the table has none.
 QString ReportCaption(const TsiLang& table, const TReportItem& item);
 
-// A label's text keeps to its box: a text too wide for the label's font is set in a smaller
-// size, down to three quarters of it, and what still does not fit ends in an ellipsis.
+// The text broken at its spaces into lines no wider than the width; empty when a word alone is
+// wider. With `anywhere`, words are broken too, so the lines always hold the whole text.
+QStringList WrapReportText(const QString& text, const QFont& font, double width,
+                           const QPaintDevice* device, bool anywhere);
+
+// A label's text keeps to its box and is never cut: a text too wide for the label's font is
+// set in a smaller size; where the box is tall enough for more lines at a smaller size, the
+// text is wrapped at its spaces. Below kSmallestReportPixels the text is wrapped anywhere at
+// that size, whole, even where its lines are taller than the box.
+inline constexpr int kSmallestReportPixels = 6;
 struct TFittedText {
     QFont font;
-    QString text;
+    QStringList lines;
+    double lineHeight = 0;
 };
-TFittedText FitReportText(const QFont& font, const QString& text, double width,
+TFittedText FitReportText(const QFont& font, const QString& text, const QSizeF& box,
                           const QPaintDevice* device = nullptr);

@@ -12,7 +12,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -102,21 +101,11 @@ private:
 
     QStringList wrapNotes(const QFont& font, double width) const {
         QStringList wrapped;
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         for (const QString& note : m_fill.Notes) {
-            if (note.isEmpty()) {
+            if (note.isEmpty())
                 wrapped << QString();
-                continue;
-            }
-            QTextLayout layout(note, font, &m_device);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(width);
-                wrapped << note.mid(line.textStart(), line.textLength());
-            }
-            layout.endLayout();
+            else
+                wrapped << WrapReportText(note, font, width, &m_device, true);
         }
         return wrapped;
     }
@@ -141,8 +130,10 @@ private:
         paintText(rect, text, ReportFont(m_table, item), item.align);
     }
 
+    // A text too long for its box is set smaller, or on more lines, centred on the box's
+    // middle; it is never cut.
     void paintText(const QRectF& rect, const QString& text, const QFont& font, TReportAlign align) {
-        const TFittedText fitted = FitReportText(font, text, rect.width(), &m_device);
+        const TFittedText fitted = FitReportText(font, text, rect.size(), &m_device);
         const Qt::Alignment horizontal = align == TReportAlign::Left    ? Qt::AlignLeft
                                          : align == TReportAlign::Right ? Qt::AlignRight
                                                                         : Qt::AlignHCenter;
@@ -153,7 +144,16 @@ private:
         option.setFlags(QTextOption::IncludeTrailingSpaces);
         m_painter.setFont(fitted.font);
         m_painter.setPen(Qt::black);
-        m_painter.drawText(rect, fitted.text, option);
+        if (fitted.lines.size() == 1) {
+            m_painter.drawText(rect, fitted.lines.front(), option);
+            return;
+        }
+        const double height = fitted.lineHeight;
+        double top = rect.center().y() - height * double(fitted.lines.size()) / 2;
+        for (const QString& line : fitted.lines) {
+            m_painter.drawText(QRectF(rect.left(), top, rect.width(), height), line, option);
+            top += height;
+        }
     }
 
     // Lines lie inside the rectangle, so a frame never reaches into the next band.

@@ -2,6 +2,8 @@
 // (close box, Esc): leaving would cut an exchange, or the check after it, short.
 #pragma once
 
+#include "FocusKeeper.h"
+
 #include <QDialog>
 
 class TDeviceDialog : public QDialog {
@@ -17,4 +19,6 @@ protected:
     void reject() override;
 
     bool m_busy = false;
+    // The control that had the focus when the exchange began gets it back at its end.
+    TFocusKeeper m_focus;
 };

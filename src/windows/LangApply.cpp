@@ -105,9 +105,17 @@ void ApplyLangTable(QWidget* window, const TsiLang& table, int language) {
 }
 
 TWindowLang::TWindowLang(QWidget* window, TsiLang table, TsiLangDispatcher& dispatcher)
-    : m_table(std::move(table)), m_dispatcher(dispatcher) {
+    : m_window(window), m_table(std::move(table)), m_dispatcher(dispatcher) {
     m_table.OnApply = [window](const TsiLang& t, int language) {
         ApplyLangTable(window, t, language);
+    };
+}
+
+void TWindowLang::AfterApply(std::function<void()> recompose) {
+    m_table.OnApply = [window = m_window, recompose = std::move(recompose)](const TsiLang& t,
+                                                                            int language) {
+        ApplyLangTable(window, t, language);
+        recompose();
     };
 }
 

@@ -5,6 +5,8 @@
 
 #include "siLang.h"
 
+#include <functional>
+
 class QWidget;
 
 void ApplyLangTable(QWidget* window, const TsiLang& table, int language);
@@ -20,6 +22,9 @@ public:
     TWindowLang& operator=(const TWindowLang&) = delete;
 
     void Link();
+    // Texts the window composes from the table's messages (not controls the table names) are
+    // composed again after each re-labelling.
+    void AfterApply(std::function<void()> recompose);
     TsiLang& Table() { return m_table; }
     const TsiLang& Table() const { return m_table; }
     std::string GetTextOrDefault(std::string_view key) const {
@@ -27,6 +32,7 @@ public:
     }
 
 private:
+    QWidget* m_window;
     TsiLang m_table;
     TsiLangDispatcher& m_dispatcher;
 };

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -25,9 +26,12 @@ QString caption(const std::map<std::string, std::string>& captions, const std::s
 
 void labelFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool forSaving) {
     const auto& c = request.captions;
-    dialog.setLabelText(QFileDialog::LookIn, caption(c, "Look in:", "Look &in:"));
+    // Qt's dialog gives the "Look in" and "Files of type" labels no buddy, so a mnemonic "&"
+    // there would be shown as it is.
+    dialog.setLabelText(QFileDialog::LookIn, caption(c, "Look in:", "Look in:").remove('&'));
     dialog.setLabelText(QFileDialog::FileName, caption(c, "File name:", "File &name:"));
-    dialog.setLabelText(QFileDialog::FileType, caption(c, "Files of type:", "Files of &type:"));
+    dialog.setLabelText(QFileDialog::FileType,
+                        caption(c, "Files of type:", "Files of type:").remove('&'));
     dialog.setLabelText(QFileDialog::Accept,
                         forSaving ? caption(c, "Save", "&Save") : caption(c, "Open", "&Open"));
     dialog.setLabelText(QFileDialog::Reject, caption(c, "Cancel", "Cancel"));
@@ -50,6 +54,17 @@ std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool 
 }
 } // namespace
 
+namespace {
+QStringList lowerSet(const QStringList& patterns) {
+    QStringList lower;
+    for (const QString& p : patterns)
+        lower << p.toLower();
+    lower.sort();
+    lower.removeDuplicates();
+    return lower;
+}
+} // namespace
+
 QString QtFileFilter(const std::string& filter) {
     const QStringList parts = FromUtf8(filter).split('|');
     QStringList filters;
@@ -60,7 +75,15 @@ QString QtFileFilter(const std::string& filter) {
             if (pattern.toLower() != pattern)
                 patterns << pattern.toLower();
         }
-        filters << QString("%1 (%2)").arg(parts[i], patterns.join(' '));
+        // A description that already names its patterns in brackets ("Text files (*.txt)")
+        // has them replaced rather than repeated; Qt reads the last bracket's patterns.
+        QString description = parts[i].trimmed();
+        static const QRegularExpression named("\\s*\\(([^()]*)\\)$");
+        const QRegularExpressionMatch m = named.match(description);
+        if (m.hasMatch() && lowerSet(m.captured(1).split(QRegularExpression("[; ]+"),
+                                                         Qt::SkipEmptyParts)) == lowerSet(patterns))
+            description.truncate(m.capturedStart());
+        filters << QString("%1 (%2)").arg(description, patterns.join(' '));
     }
     return filters.join(";;");
 }

@@ -5,14 +5,24 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
+// The design's panel widths, kept where the texts are shorter.
 constexpr int kPortPanelWidth = 80;
 constexpr int kVersionPanelWidth = 80;
+constexpr int kOneLineHeight = 19;
+
+int panelWidth(const QLabel* panel, int designWidth) {
+    const QMargins m = panel->contentsMargins();
+    return std::max(designWidth,
+                    panel->fontMetrics().horizontalAdvance(panel->text()) + m.left() + m.right());
+}
 } // namespace
 
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
     setObjectName("AdvOfficeStatusBar1");
-    setFixedHeight(19);
+    setFixedHeight(kOneLineHeight);
     setCursor(Qt::PointingHandCursor);
     QFont font("DejaVu Sans");
     font.setPixelSize(11);
@@ -24,10 +34,12 @@ TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
         m_panels[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_panels[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    m_panels[1]->setWordWrap(true);
 }
 
 void TStatusBar::SetPanelText(int panel, const QString& text) {
     m_panels[panel]->setText(text);
+    placePanels();
 }
 
 QString TStatusBar::PanelText(int panel) const {
@@ -45,11 +57,21 @@ void TStatusBar::ApplyTheme(int theme) {
 }
 
 void TStatusBar::resizeEvent(QResizeEvent*) {
-    const int middle = width() - kPortPanelWidth - kVersionPanelWidth;
-    m_panels[0]->setGeometry(0, 0, kPortPanelWidth, height());
-    m_panels[1]->setGeometry(kPortPanelWidth, 0, middle, height());
-    m_panels[2]->setGeometry(kPortPanelWidth + middle, 0, width() - kPortPanelWidth - middle,
-                             height());
+    placePanels();
+}
+
+void TStatusBar::placePanels() {
+    const int port = panelWidth(m_panels[0], kPortPanelWidth);
+    const int version = panelWidth(m_panels[2], kVersionPanelWidth);
+    const int middle = std::max(0, width() - port - version);
+    const int needed = std::max(kOneLineHeight, m_panels[1]->heightForWidth(middle));
+    if (needed != height()) {
+        setFixedHeight(needed);
+        emit heightChanged();
+    }
+    m_panels[0]->setGeometry(0, 0, port, height());
+    m_panels[1]->setGeometry(port, 0, middle, height());
+    m_panels[2]->setGeometry(port + middle, 0, version, height());
 }
 
 void TStatusBar::mouseReleaseEvent(QMouseEvent* event) {

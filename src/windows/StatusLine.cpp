@@ -3,6 +3,9 @@
 #include "DeviceLink.h"
 
 #include <QLabel>
+#include <QStringList>
+
+#include <algorithm>
 
 void ShowStatusLine(QLabel* line, const QString& text, const QColor& colour) {
     QPalette p = line->palette();
@@ -21,6 +24,19 @@ void SetStatusText(QLabel* line, const QString& text) {
 
 QColor StatusColour(const QLabel* line) {
     return line->palette().color(QPalette::Window);
+}
+
+void ReserveStatusRoom(QLabel* line, const QStringList& texts, int width) {
+    line->setWordWrap(true);
+    const QMargins m = line->contentsMargins();
+    const QRect room(0, 0, width - m.left() - m.right() - 2 * line->margin(), 10000);
+    int height = line->minimumHeight();
+    for (const QString& text : texts) {
+        const QRect needed =
+            line->fontMetrics().boundingRect(room, Qt::TextWordWrap | Qt::AlignCenter, text);
+        height = std::max(height, needed.height() + m.top() + m.bottom() + 2 * line->margin());
+    }
+    line->setMinimumHeight(height);
 }
 
 const char* QueryFailureStatusKey(int code) {

@@ -1,6 +1,7 @@
 #include "fTalkCmds.h"
 
 #include "AccessibleNames.h"
+#include "GridColumns.h"
 #include "QtText.h"
 
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -62,9 +64,6 @@ void TfrmTalkCmds::buildWindow() {
     sgCmds->horizontalHeader()->setHighlightSections(false);
     sgCmds->horizontalHeader()->setSectionsClickable(true);
     sgCmds->setColumnWidth(0, kCommandColumnWidth);
-    // The description fills what the command column and the scroll bar leave, so no
-    // horizontal scrolling is needed at the window's fixed size.
-    sgCmds->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     sgCmds->verticalHeader()->hide();
     sgCmds->verticalHeader()->setDefaultSectionSize(QFontMetrics(gridFont()).height() + 6);
     sgCmds->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -131,10 +130,18 @@ void TfrmTalkCmds::showRows() {
             // Read with the row's command and the column's header.
             auto* item = new TCaptionedGridItem(0);
             item->setText(FromBytes(cells[column]));
+            item->setToolTip(item->text());
             item->setBackground(sgCmdsGetCellColor(row));
             sgCmds->setItem(row, column, item);
         }
     }
+    // Both columns as wide as their longest text; the description also fills what the
+    // command column and the scroll bar leave, and scrolls where it is wider still.
+    WidenColumnToItsTexts(sgCmds, 0);
+    const int room = sgCmds->width() - 2 * sgCmds->frameWidth() -
+                     sgCmds->verticalScrollBar()->sizeHint().width() - sgCmds->columnWidth(0);
+    sgCmds->setColumnWidth(1, room);
+    WidenColumnToItsTexts(sgCmds, 1);
 }
 
 QColor TfrmTalkCmds::sgCmdsGetCellColor(int row) const {

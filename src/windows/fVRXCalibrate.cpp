@@ -3,6 +3,7 @@
 #include "AccessibleNames.h"
 #include "DeviceLink.h"
 #include "DialogSeam.h"
+#include "GridColumns.h"
 #include "MessageBoxes.h"
 #include "ParamSet.h"
 #include "QtText.h"
@@ -324,6 +325,8 @@ void TfrmCalibrate::showRows() {
     sgData->setRowCount(int(rows.size()));
     for (int row = 0; row < int(rows.size()); ++row)
         showRow(row);
+    for (int col : {kNameCol, kCurrentCol, kUpdateCol})
+        WidenColumnToItsTexts(sgData, col);
     lblFileValues->setVisible(
         std::any_of(rows.begin(), rows.end(), [](const TCalRow& r) { return r.CurrentFromFile; }));
     m_showing = false;

@@ -37,6 +37,7 @@
 #include <map>
 
 namespace {
+constexpr int kTitlePixels = 24;
 constexpr int kTextFieldLength = 50;
 constexpr int kFilterIdLength = 9;
 constexpr int kWeightLength = 14;
@@ -78,6 +79,10 @@ TfrmJob::TfrmJob(TfrmVRXLink* owner)
     ApplyJobTheme();
     if (QScreen* shown = owner->screen())
         move(shown->availableGeometry().center() - rect().center());
+    siLangLinked1.AfterApply([this] {
+        fitProgramName();
+        ShowFlowCheck();
+    });
     siLangLinked1.Link();
     m_keyPreview = new TKeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
     KeepFieldsOnOneLine(this);
@@ -140,7 +145,7 @@ void TfrmJob::buildWindow() {
     lblProgramName = new TTitleLabel("VRX Air Samping System", this);
     lblProgramName->setObjectName("lblProgramName");
     QFont title("Arial");
-    title.setPixelSize(24);
+    title.setPixelSize(kTitlePixels);
     title.setBold(true);
     lblProgramName->setFont(title);
     lblProgramName->setGeometry(12, 6, 440, 32);
@@ -223,8 +228,10 @@ void TfrmJob::buildWindow() {
     }
     lblFlowCheck = new QLabel(this);
     lblFlowCheck->setObjectName("lblFlowCheck");
-    lblFlowCheck->setGeometry(12, top + 130, 284, 18);
-    lblFlowCheck->setAccessibleName("Flow check");
+    // Two lines between the flows and the notes, for the longer Spanish words.
+    lblFlowCheck->setGeometry(12, top + 128, 284, 30);
+    lblFlowCheck->setWordWrap(true);
+    lblFlowCheck->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_captions.push_back(lblFlowCheck);
 
     // Timer block.
@@ -453,11 +460,24 @@ void TfrmJob::ShowConcentrations() {
         lblM3S->setText("N/A");
 }
 
+// The title keeps its design size where it fits; a longer translation is set smaller.
+void TfrmJob::fitProgramName() {
+    QFont font = lblProgramName->font();
+    font.setPixelSize(kTitlePixels);
+    while (font.pixelSize() > 1 && QFontMetrics(font).horizontalAdvance(lblProgramName->text()) >
+                                       lblProgramName->contentsRect().width())
+        font.setPixelSize(font.pixelSize() - 1);
+    lblProgramName->setFont(font);
+}
+
 void TfrmJob::ShowFlowCheck() {
     const QString text = FlowCheckText(JobData, Config.FlowTolerance, QLocale::system(),
                                        FromUtf8(siLangLinked1.GetTextOrDefault("rsFlowVsSet")),
                                        FromUtf8(siLangLinked1.GetTextOrDefault("rsFlowOutside")));
     lblFlowCheck->setText(text);
+    // Read as the value cells are: what it shows, or its caption while it shows nothing.
+    lblFlowCheck->setAccessibleName(
+        text.isEmpty() ? FromUtf8(siLangLinked1.GetTextOrDefault("rsFlowVsSet")).trimmed() : text);
     lblFlowCheck->setAccessibleDescription(text);
 }
 

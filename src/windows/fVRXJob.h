@@ -101,6 +101,7 @@ private:
     bool FormCloseQuery();
     bool FormKeyDown(QKeyEvent* event);
     void ShowFlowCheck();
+    void fitProgramName();
     void edtWeightExit(QLineEdit* field);
     void setConcentrationCell(QLabel* cell, const std::string& text);
     double weightOf(const QLineEdit* field) const;

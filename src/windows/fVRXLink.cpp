@@ -152,6 +152,12 @@ void TfrmVRXLink::buildWindow() {
 
     AdvOfficeStatusBar1 = new TStatusBar(this);
     AdvOfficeStatusBar1->setGeometry(0, kClientHeight - 19, kClientWidth, 19);
+    // A maker line on two lines takes its room from the command column's free space.
+    connect(AdvOfficeStatusBar1, &TStatusBar::heightChanged, this, [this] {
+        const int bar = AdvOfficeStatusBar1->height();
+        AdvOfficeStatusBar1->move(0, kClientHeight - bar);
+        m_commandColumn->resize(kClientWidth, kClientHeight - 85 - bar);
+    });
     AdvOfficeStatusBar1->setToolTip("Click for About");
     connect(AdvOfficeStatusBar1, &TStatusBar::clicked, this,
             &TfrmVRXLink::AdvOfficeStatusBar1Click);

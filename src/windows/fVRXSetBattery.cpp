@@ -18,11 +18,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <set>
+#include <string>
+
 namespace {
 // How long the command waits for the unit's line, and how long the unit is given to take
 // the new type before it is read back.
 constexpr int kCommandTimeoutMs = 1000;
 constexpr int kSettleMs = 3000;
+constexpr int kWidth = 380;
+// Every text the status line shows.
+const std::set<std::string> kStatusKeys = {
+    "rsPW-EstComm", "rsNoPort",     "rsInvPort",   "rsNoResp", "rsInvResp",
+    "rsNoChgReq",   "rsPW-Setting", "rsPW-Verify", "rsSet",    "rsErrNotSet"};
 
 QPushButton* makeButton(const char* name, const char* caption, const char* hint, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -107,7 +115,15 @@ void TfrmSetBattery::buildWindow() {
 void TfrmSetBattery::FormCreate() {
     // A theme number the program does not know keeps the teal design colours.
     ApplyPanelColours(AdvPanel1, IsKnownTheme(Config.Theme) ? Config.Theme : kThemeTeal);
-    setFixedSize(380, sizeHint().height());
+    // Every status in either language has its lines' room in the 380-pixel window.
+    QStringList statuses;
+    for (const TLangEntry& entry : siLangLinked1.Table().Entries())
+        if (kStatusKeys.count(entry.key))
+            for (int language : {kLanguageEnglish, kLanguageSpanish})
+                statuses << FromUtf8(TsiLang::TextIn(entry, language));
+    const QMargins margins = AdvPanel1->layout()->contentsMargins();
+    ReserveStatusRoom(lblStatus, statuses, kWidth - margins.left() - margins.right());
+    setFixedSize(kWidth, sizeHint().height());
 }
 
 void TfrmSetBattery::showStatus(const char* key, const QColor& colour) {
@@ -120,8 +136,12 @@ void TfrmSetBattery::setStatusText(const char* key) {
 
 void TfrmSetBattery::setIdle(bool idle) {
     m_busy = !idle;
+    if (!idle)
+        m_focus.Hold(this);
     btnSet->setEnabled(idle);
     btnClose->setEnabled(idle);
+    if (idle)
+        m_focus.Restore();
 }
 
 std::optional<int> TfrmSetBattery::readCurrentType() {

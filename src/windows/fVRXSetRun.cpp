@@ -256,9 +256,13 @@ void TfrmVRXSetRun::showStatus(const char* key, const QColor& colour) {
 
 void TfrmVRXSetRun::setIdle(bool idle) {
     m_busy = !idle;
+    if (!idle)
+        m_focus.Hold(this);
     btnSet->setEnabled(idle);
     btnClose->setEnabled(idle);
     AdvPanel1->setEnabled(idle);
+    if (idle)
+        m_focus.Restore();
 }
 
 // Sends the commands in order and stops at the first one the unit does not answer, so a run

@@ -3,6 +3,7 @@
 #include "JobReportPrinter.h"
 #include "LangReport.h"
 #include "VrxError.h"
+#include "fVRXJobRptForm.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -219,6 +220,52 @@ const PrintedWord* findWord(const QList<PrintedWord>& words, const QString& text
         if (w.text == text)
             return &w;
     return nullptr;
+}
+
+// Where each data label stands on the first page: its box, or its cell's text area.
+std::vector<std::pair<std::string, QRectF>> valuePlaces() {
+    const TJobReportLayout& l = JobReportLayout();
+    std::vector<std::pair<std::string, QRectF>> places;
+    const auto add = [&](const TReportBand& band, double top) {
+        for (const TReportItem& item : band.items)
+            if (item.designText.empty())
+                places.emplace_back(item.name, item.rect.translated(0, top));
+    };
+    add(l.PageHeaderBand1, 0);
+    double top = l.PageHeaderBand1.height;
+    for (const TReportBand* band : {&l.qrbTitle, &l.qrbSep1, &l.qrbDetail1, &l.ChildBand1}) {
+        add(*band, top);
+        top += band->height;
+    }
+    add(l.PageFooterBand1, kReportHeight - l.PageFooterBand1.height);
+    return places;
+}
+
+// The words printed on the first page with their middle inside the box, in reading order
+// (line by line, left to right), joined by single spaces.
+QString textWithin(const QList<PrintedWord>& words, const QRectF& box) {
+    QList<PrintedWord> inside;
+    for (const PrintedWord& w : words)
+        if (w.page == 1 && box.contains(w.box.center()))
+            inside << w;
+    std::sort(inside.begin(), inside.end(), [](const PrintedWord& a, const PrintedWord& b) {
+        return qAbs(a.box.top() - b.box.top()) > 1 ? a.box.top() < b.box.top()
+                                                   : a.box.left() < b.box.left();
+    });
+    QStringList texts;
+    for (const PrintedWord& w : inside)
+        texts << w.text;
+    // Ligatures the PDF's font set ("ﬁ") read as their letters.
+    return texts.join(' ').normalized(QString::NormalizationForm_KC);
+}
+
+// A value is printed whole when its words stand in its box in order. A value without a space
+// that is too wide even for the smallest type is broken over lines: its pieces, joined,
+// are the value.
+bool printedWhole(const QString& printed, const QString& value) {
+    const QString expected = value.simplified().normalized(QString::NormalizationForm_KC);
+    return printed == expected ||
+           (!expected.contains(' ') && QString(printed).remove(' ') == expected);
 }
 
 // A line of the printed text that holds the caption, for checks within one row of a block.
@@ -510,8 +557,8 @@ private slots:
                     continue;
                 const QFont font = ReportFont(table, item);
                 const QString text = ReportCaption(table, item);
-                const TFittedText fitted = FitReportText(font, text, item.rect.width());
-                QVERIFY2(fitted.text == text, qPrintable(text));
+                const TFittedText fitted = FitReportText(font, text, item.rect.size());
+                QVERIFY2(fitted.lines == QStringList{text}, qPrintable(text));
                 if (fullSize)
                     QVERIFY2(fitted.font.pixelSize() == font.pixelSize(), qPrintable(text));
             }
@@ -610,6 +657,58 @@ private slots:
         const Printed printed = print(lines, name, language);
         const QList<PrintedWord> words = printedWords(printed.pdf);
         QVERIFY(words.size() > 100);
+        const QStringList problems = crowdedWords(words);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+
+    // The paper is the lab's record: every value prints whole inside its own box, however
+    // long the operator made it, set smaller or on two lines where it needs the room.
+    void printsEveryValueWhole_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("language");
+        // The simulator's run: 0.250 mg over a thousandth of a cubic metre.
+        const QStringList tiny =
+            without(without(kWeighedJob, "M3A="), "M3S=") + QStringList{"M3A=0.001", "M3S=0.002"};
+        const QString words = "Northern Industrial Estate Monitoring Station 12AB";
+        QStringList longest = without(without(without(tiny, "FILTERID="), "JOBCODE="), "SITENAME=");
+        longest = without(without(longest, "FINALWT="), "INITIALWT=");
+        longest << "FILTERID=QM2026-09"
+                << "JOBCODE=" + words << "SITENAME=" + QString("WWWWWWWWW ").repeated(5).trimmed()
+                << "STATIONCODE=" + QString(50, 'M') << "OPERATORS=" + words.toUpper()
+                << "USER1=" + words << "USER2=" + QString(50, 'W') << "FINALWT=-999999999.999"
+                << "INITIALWT=-99999999.999"
+                << "NAME=VRX TEST Air Sampling System with a long name";
+        for (int language : {kLanguageEnglish, kLanguageSpanish}) {
+            const char* tag = language == kLanguageEnglish ? "english" : "spanish";
+            QTest::addRow("%s, weights 1.250 and 1.000", tag) << tiny << language;
+            QTest::addRow("%s, longest values", tag) << longest << language;
+        }
+    }
+    void printsEveryValueWhole() {
+        QFETCH(QStringList, lines);
+        QFETCH(int, language);
+        const QString name =
+            "whole-" + QString(QTest::currentDataTag()).replace(QRegularExpression("\\W+"), "-");
+        const Printed printed = print(lines, name, language);
+        QVERIFY(!printed.text.contains(QChar(0x2026)));
+        QVERIFY(!printed.text.contains("..."));
+        TfrmJobRptForm report(language);
+        report.ReportData = record(lines);
+        report.Clock = [] { return kFiveAfterMidnight; };
+        const TJobReportFill fill = report.QuickRep1NeedData();
+        const QList<PrintedWord> words = printedWords(printed.pdf);
+        int checked = 0;
+        for (const auto& [label, box] : valuePlaces()) {
+            const QString expected = fill.Label(label).simplified();
+            if (expected.isEmpty())
+                continue;
+            const QString printedText = textWithin(words, box);
+            QVERIFY2(printedWhole(printedText, expected),
+                     qPrintable(QString("%1: \"%2\" printed as \"%3\"")
+                                    .arg(label.c_str(), expected, printedText)));
+            ++checked;
+        }
+        QCOMPARE_GE(checked, 30);
         const QStringList problems = crowdedWords(words);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }

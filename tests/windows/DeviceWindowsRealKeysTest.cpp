@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -70,6 +71,20 @@ private slots:
         if (const QString file = qEnvironmentVariable("VRXLINK_SCREENSHOT"); !file.isEmpty())
             setup.grab().save(file);
         QVERIFY(rig.received().isEmpty());
+    }
+
+    // Set pressed with Space keeps the focus on Set when the exchange is over, so Tab and
+    // Space go on from the control that was used.
+    void batterySetKeepsTheFocus() {
+        DeviceWindowRig rig({"--fast"});
+        TfrmSetBattery w(*rig.device, rig.main->siLangDispatcher1, rig.main.get());
+        w.rgBattery->Button(2)->click();
+        rig.env.dialogs.taskAnswers = {kFirstButtonResult}; // yes, change the type
+        QVERIFY(FocusForReal(&w, w.btnSet));
+        QVERIFY(PressRealKeys({"space"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.Busy() && w.lblStatus->isVisible(), 10000);
+        QCOMPARE(w.lblStatus->text(), QString("Battery Type Set!"));
+        QCOMPARE(QApplication::focusWidget(), w.btnSet);
     }
 };
 

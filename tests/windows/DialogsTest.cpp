@@ -51,17 +51,16 @@ private slots:
         QFETCH(int, how);
         QFETCH(int, result);
         QtDialogs dialogs;
-        const int answer = whileShown([&] { return dialogs.ShowTaskDialog(question()); },
-                                      [how](QWidget* dialog) {
-                                          if (how <= 2)
-                                              dialog->findChild<QPushButton*>(
-                                                        QString("Button%1").arg(how))
-                                                  ->click();
-                                          else if (how == 3)
-                                              QTest::keyClick(dialog, Qt::Key_Escape);
-                                          else
-                                              dialog->close();
-                                      });
+        const int answer = whileShown(
+            [&] { return dialogs.ShowTaskDialog(question()); },
+            [how](QWidget* dialog) {
+                if (how <= 2)
+                    dialog->findChild<QPushButton*>(QString("Button%1").arg(how))->click();
+                else if (how == 3)
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                else
+                    dialog->close();
+            });
         QCOMPARE(answer, result);
     }
 
@@ -123,6 +122,48 @@ private slots:
             });
         QCOMPARE(shown, QString("NAME=<b>VRX</b>\nA=1\nB=2"));
         QCOMPARE(format, Qt::PlainText);
+    }
+
+    // A filter names each pattern once, however the description is written.
+    void fileFiltersNameTheirPatternsOnce_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("description with its pattern") << "VRX Parameter Set (*.VPS)|*.VPS"
+                                                      << "VRX Parameter Set (*.VPS *.vps)";
+        QTest::newRow("lower case pattern") << "Text files (*.txt)|*.txt"
+                                            << "Text files (*.txt)";
+        QTest::newRow("description without patterns") << "Job files|*.VLA"
+                                                      << "Job files (*.VLA *.vla)";
+        QTest::newRow("bracket that is no pattern") << "Reports (printed)|*.pdf"
+                                                    << "Reports (printed) (*.pdf)";
+        QTest::newRow("two filters") << "Text files (*.txt)|*.txt|All files (*.*)|*.*"
+                                     << "Text files (*.txt);;All files (*.*)";
+    }
+    void fileFiltersNameTheirPatternsOnce() {
+        QFETCH(QString, filter);
+        QFETCH(QString, shown);
+        QCOMPARE(QtFileFilter(filter.toStdString()), shown);
+    }
+
+    // The file dialog's labels show no "&" that does not work as a mnemonic.
+    void fileDialogShowsNoLoneAmpersand() {
+        QtDialogs dialogs;
+        FileDialogRequest request;
+        request.title = "Open";
+        request.filter = "VRX Parameter Set (*.VPS)|*.VPS";
+        QStringList shown;
+        whileShown(
+            [&] {
+                dialogs.OpenFileName(request);
+                return 0;
+            },
+            [&shown](QWidget* dialog) {
+                for (const QLabel* label : dialog->findChildren<QLabel*>())
+                    if (!label->buddy() && label->text().contains('&'))
+                        shown << label->text();
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+        QCOMPARE(shown, QStringList());
     }
 };
 

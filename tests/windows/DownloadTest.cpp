@@ -1,7 +1,7 @@
 // Download, Open Job and the test job, driven through the main window against vrxlink-sim
 // on a real pseudo-terminal, at the unit's real speed.
-#include "TestSummary.h"
 #include "TestFiles.h"
+#include "TestSummary.h"
 #include "WindowTestEnv.h"
 #include "fVRXJob.h"
 #include "fVRXLink.h"

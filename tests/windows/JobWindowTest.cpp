@@ -119,7 +119,17 @@ private slots:
         QVERIFY(check);
         QCOMPARE(check->text(), shown);
         QCOMPARE(check->accessibleDescription(), shown);
-        QCOMPARE(check->accessibleName(), QString("Flow check"));
+        // A screen reader reads what the line shows, the figure and the mark included, and
+        // reads it in the language the window shows.
+        QCOMPARE(ScreenReaderName(check), shown.isEmpty() ? QString("Flow vs set:") : shown);
+        m_main->siLangDispatcher1.SetActiveLanguage(kLanguageSpanish);
+        QVERIFY(ScreenReaderName(check).startsWith("Flujo frente al fijado:"));
+        QCOMPARE(ScreenReaderName(check).contains("fuera de tolerancia"),
+                 shown.contains("outside tolerance"));
+        QCOMPARE(ScreenReaderName(check),
+                 check->text().isEmpty() ? "Flujo frente al fijado:" : check->text());
+        m_main->siLangDispatcher1.SetActiveLanguage(kLanguageEnglish);
+        QCOMPARE(ScreenReaderName(check), shown.isEmpty() ? QString("Flow vs set:") : shown);
         QVERIFY(check->isVisible());
         // A look at the window as the operator sees it.
         const QString shots = qEnvironmentVariable("JOB_WINDOW_SHOT_DIR");

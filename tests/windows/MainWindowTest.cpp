@@ -163,10 +163,9 @@ private slots:
             QCOMPARE(tasks[0].task.mainIcon, TaskIcon::Error);
         }
         const bool fileChecked = setting.contains("://") || QFileInfo(setting).isFile();
-        const auto asked = std::count_if(env.dialogs.shown.begin(), env.dialogs.shown.end(),
-                                         [](const ShownDialog& d) {
-                                             return d.kind == ShownDialog::Kind::Document;
-                                         });
+        const auto asked = std::count_if(
+            env.dialogs.shown.begin(), env.dialogs.shown.end(),
+            [](const ShownDialog& d) { return d.kind == ShownDialog::Kind::Document; });
         QCOMPARE(asked, fileChecked ? 1 : 0);
     }
 

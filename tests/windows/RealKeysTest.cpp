@@ -51,13 +51,16 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<int>("kind");
-        QTest::newRow("Ctrl+P in the job code")
-            << "edtJobCode" << "ctrl+p" << int(ShownDialog::Kind::Print);
-        QTest::newRow("Ctrl+H in a weight") << "edtFinalWt" << "ctrl+h" << int(ShownDialog::Kind::Plain);
+        QTest::newRow("Ctrl+P in the job code") << "edtJobCode"
+                                                << "ctrl+p" << int(ShownDialog::Kind::Print);
+        QTest::newRow("Ctrl+H in a weight") << "edtFinalWt"
+                                            << "ctrl+h" << int(ShownDialog::Kind::Plain);
         QTest::newRow("Ctrl+Shift+Q in the notes")
-            << "memNotes" << "ctrl+shift+q" << int(ShownDialog::Kind::Plain);
+            << "memNotes"
+            << "ctrl+shift+q" << int(ShownDialog::Kind::Plain);
         QTest::newRow("Esc on an unsaved job in the notes")
-            << "memNotes" << "Escape" << int(ShownDialog::Kind::Task);
+            << "memNotes"
+            << "Escape" << int(ShownDialog::Kind::Task);
     }
     void jobWindowCommandsRunOnceFromAField() {
         QFETCH(QString, field);

@@ -58,7 +58,12 @@ private slots:
         QCOMPARE(list->sgCmds->columnCount(), 2);
         QCOMPARE(list->sgCmds->horizontalHeaderItem(0)->text(), QString("Command"));
         QCOMPARE(list->sgCmds->horizontalHeaderItem(1)->text(), QString("Description"));
-        QCOMPARE(list->sgCmds->columnWidth(0), 135);
+        // The design width, or wider where the longest command needs it with the fonts at
+        // hand; each cell names its whole text in its tooltip too.
+        QCOMPARE_GE(list->sgCmds->columnWidth(0), 135);
+        for (int row = 0; row < list->sgCmds->rowCount(); ++row)
+            for (int c = 0; c < 2; ++c)
+                QCOMPARE(list->sgCmds->item(row, c)->toolTip(), list->sgCmds->item(row, c)->text());
         QVERIFY(list->sgCmds->horizontalHeader()->font().bold());
         QCOMPARE(list->sgCmds->font().family(), QString("Tahoma"));
         QCOMPARE(list->sgCmds->selectionBehavior(), QAbstractItemView::SelectRows);
