@@ -69,6 +69,17 @@ const QStringList kWeighedJob = {"NAME=VRX VELA Air Sampling System",
                                  "NOTE0=Filter handled with gloves"};
 } // namespace
 
+namespace {
+// A job file with the times of its history lines (and so its checksum) blanked.
+QByteArray withoutMoments(QByteArray bytes) {
+    QString text = QString::fromLatin1(bytes);
+    text.replace(QRegularExpression("(ORIGINTIME|RECORDSHA256)=[^\r]*"), "\\1=");
+    text.replace(QRegularExpression("(AMENDMENT=[A-Z]+\\|)[^|]*"), "\\1");
+    return text.toLatin1();
+}
+
+} // namespace
+
 class CliTest : public QObject {
     Q_OBJECT
 
@@ -147,7 +158,10 @@ private slots:
         QVERIFY2(fromCli.endsWith("0002.VLA"), qPrintable(fromCli));
         QCOMPARE(QFileInfo(fromCli).absolutePath(), QFileInfo(fromWindow).absolutePath());
         QVERIFY(!readFile(fromWindow).isEmpty());
-        QCOMPARE(readFile(fromCli), readFile(fromWindow));
+        // The same file but for the moments of download and save, which the history holds.
+        QCOMPARE(withoutMoments(readFile(fromCli)), withoutMoments(readFile(fromWindow)));
+        QVERIFY(readFile(fromCli).contains("\r\nORIGINPORT=COM5\r\n"));
+        QVERIFY(readFile(fromCli).contains("\r\nAMENDMENT=ENTRY|"));
         QCOMPARE(received(), kSummaryFrame + kSummaryFrame);
 
         // Never over an existing file, also with --output.
@@ -157,7 +171,8 @@ private slots:
         const CliRun named = cli({"download", "--output", "mine.vla"});
         QCOMPARE(named.status, 0);
         QCOMPARE(named.out.trimmed(), m_env->path("caller/mine.vla"));
-        QCOMPARE(readFile(m_env->path("caller/mine.vla")), readFile(fromWindow));
+        QCOMPARE(withoutMoments(readFile(m_env->path("caller/mine.vla"))),
+                 withoutMoments(readFile(fromWindow)));
     }
 
     void failuresGiveTheirStatusAndOneLine_data() {
