@@ -6,8 +6,9 @@
 //    removed afterwards: kind|when|who|field|old|new, where kind is ENTRY (the first save
 //    after a download, no old value), CHANGE, or OUTSIDE (the file had been changed by
 //    another program since its last save; no field, no values);
-//  - RECORDSHA256, the SHA-256 of the file's other lines, renewed by each save, so that a
-//    change made with a text editor shows on the next open. It is evidence, not protection:
+//  - RECORDSHA256, the SHA-256 of the file's other lines, renewed by each save that records
+//    something or whose record has one, so that a change made with a text editor shows on
+//    the next open. It is evidence, not protection:
 //    whoever edits the file can also write a new checksum.
 // Values are escaped (EscapeHistoryValue) so that any byte reads back exactly and no line
 // break enters a line. Times are ISO 8601 with the UTC offset, as the caller gives them.

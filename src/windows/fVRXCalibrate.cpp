@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -249,8 +250,7 @@ void TfrmCalibrate::buildWindow() {
     QFont captions = AdvToolBar1->font();
     captions.setPointSize(8);
     AdvToolBar1->setFont(captions);
-    AdvToolBar1->addActions(
-        {actRefresh, actLoad, actSave, actCurrent, actAll, actNone, actSet, actHistory});
+    AdvToolBar1->addActions({actRefresh, actLoad, actSave, actCurrent, actAll, actNone, actSet});
     if (IsKnownTheme(Config.Theme))
         ApplyPanelColours(AdvToolBar1, Config.Theme);
 
@@ -306,7 +306,17 @@ void TfrmCalibrate::buildWindow() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(AdvToolBar1);
+    // The unit's calibration log, beside the commands of the specified toolbar.
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(AdvToolBar1, 1);
+    auto* historyBar = new QToolBar(this);
+    historyBar->setObjectName("HistoryToolBar");
+    historyBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    historyBar->setIconSize(kToolbarIconSize);
+    historyBar->setFont(AdvToolBar1->font());
+    historyBar->addAction(actHistory);
+    tools->addWidget(historyBar);
+    layout->addLayout(tools);
     layout->addWidget(sgData, 1);
     layout->addWidget(lblFileValues);
     // Wide enough for every toolbar button: none may hide behind the toolbar's overflow.
@@ -420,7 +430,7 @@ void TfrmCalibrate::finishEditing() {
 void TfrmCalibrate::setBusy(bool busy) {
     m_busy = busy;
     for (QAction* action : {actRefresh, actLoad, actSave, actCurrent, actAll, actNone, actSet,
-                            actSaveCal, actResetCal})
+                            actSaveCal, actResetCal, actHistory})
         action->setEnabled(!busy);
     sgData->setEditTriggers(busy ? QAbstractItemView::NoEditTriggers
                                  : QAbstractItemView::AllEditTriggers);

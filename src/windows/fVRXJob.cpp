@@ -324,6 +324,7 @@ void TfrmJob::buildWindow() {
     btnPrint->setToolTip("Print the above data.");
     btnHelp->setToolTip("Detailed help and explainations.");
     btnClose->setToolTip("Close window");
+    btnHistory->setToolTip("Where the job came from and every change to it.");
     edtFinalWt->setToolTip("Enter the final weight of the filter");
     edtInitialWt->setToolTip("Enter the initial weight of the filter");
     edtFilterID->setToolTip("Enter Filter ID");

@@ -284,9 +284,9 @@ private slots:
         QCOMPARE(rows.size(), 4);
         const QStringList& header = rows[0];
         QCOMPARE(header.mid(0, 4), (QStringList{"JOBFILE", "JOBDIR", "NAME", "MODEL"}));
-        QCOMPARE(header.mid(33, 5),
-                 (QStringList{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV", "FLOWCHECK"}));
-        QCOMPARE(header.mid(38), (QStringList{"NOTE0", "EXTRA"}));
+        QCOMPARE(header.mid(33, 7), (QStringList{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV",
+                                                 "FLOWCHECK", "Amendments", "Last amended"}));
+        QCOMPARE(header.mid(40), (QStringList{"NOTE0", "EXTRA"}));
 
         const QString lab = m_env->path("lab") + "/";
         QMap<QString, QString> good = {{"JOBFILE", "A.VLA"},
@@ -310,6 +310,7 @@ private slots:
                                        {"STDCONC", "10.638"},
                                        {"FLOWDEV", "-14.2"},
                                        {"FLOWCHECK", "outside tolerance"},
+                                       {"Amendments", "0"},
                                        {"NOTE0", "Filter handled with gloves"}};
         QMap<QString, QString> withComma = good;
         withComma["JOBFILE"] = "B.vla";

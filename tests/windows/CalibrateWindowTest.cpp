@@ -413,6 +413,28 @@ private slots:
         QCOMPARE(list->topLevelItem(1)->text(4), QString("FlowCal"));
     }
 
+    // A restore is logged with each value it changed; a declined one logs nothing.
+    void restoreLogsTheValuesItChanged() {
+        CalRig rig;
+        rig.fillFromUnit();
+        typeNewValue(*rig.window, rig.row("FlowCal"), "1.1");
+        rig.window->actSet->trigger();
+        const std::string logPath = ExeDir + "CalData/00099.csv";
+        const size_t afterSet = ReadCsvStrictly(ReadWholeFile(logPath).value_or("")).Rows.size();
+        QCOMPARE(afterSet, size_t(2));
+        rig.env.dialogs.taskAnswers = {kFirstButtonResult + 1};
+        rig.window->actResetCal->trigger();
+        QCOMPARE(ReadCsvStrictly(ReadWholeFile(logPath).value_or("")).Rows.size(), afterSet);
+
+        rig.env.dialogs.taskAnswers = {kFirstButtonResult};
+        rig.window->actResetCal->trigger();
+        const StrictCsv log = ReadCsvStrictly(ReadWholeFile(logPath).value_or(""));
+        QVERIFY2(log.Error.empty(), log.Error.c_str());
+        QCOMPARE(log.Rows.size(), size_t(3));
+        QCOMPARE(std::vector<std::string>(log.Rows[2].begin() + 4, log.Rows[2].end()),
+                 (std::vector<std::string>{"FlowCal", "1.100", "restore", "1.025"}));
+    }
+
     void setParametersWithNothingCheckedSaysSoAndSendsNothing() {
         CalRig rig;
         rig.fillFromUnit();
