@@ -9,8 +9,10 @@
 #include "Cp1252.h"
 #include "DeviceLink.h"
 #include "DialogSeam.h"
+#include "EditStamp.h"
 #include "JobCsv.h"
 #include "JobFile.h"
+#include "JobHistory.h"
 #include "LangMainWindow.h"
 #include "PortNames.h"
 #include "ProgramFolder.h"
@@ -102,7 +104,12 @@ int commandDownload(const QStringList& args) {
     JobRecord job = ParseRunSummary(link.ReplyLines, Config, SystemNamingEnv());
     if (job.FindJobKey("VERSION") < 0)
         return fail(kExitInvalidReply, "the unit's reply is no run summary (no \"Version\" line)");
+    const int port = link.OpenPortNumber();
+    AddJobOrigin(job,
+                 DownloadOrigin("COM" + std::to_string(port), link.DescribeComPort(port).path));
+    const JobRecord downloaded = job;
     storeUneditedWindowFields(job);
+    RecordJobSave(job, downloaded, CurrentEditStamp(), false);
     std::string written = outputFile;
     try {
         if (o.parser.isSet(output)) {

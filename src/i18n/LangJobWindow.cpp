@@ -42,6 +42,12 @@ TsiLang MakeJobWindowTable() {
     t.Add(TLangKind::Caption, "btnPrint", "Print", "Impresión");
     t.Add(TLangKind::Caption, "btnHelp", "Help", "Ayuda");
     t.Add(TLangKind::Caption, "btnClose", "Close", "Cierre");
+    t.Add(TLangKind::Caption, "btnHistory", "History", "Historial");
+    t.Add(TLangKind::Hint, "btnHistory", "Where the job came from and every change to it.",
+          "De dónde viene el trabajo y cada cambio que se le hizo.");
+    t.Add(TLangKind::Caption, "lblChangedOutside",
+          "This file was changed outside VRX Link since it was last saved",
+          "Este archivo se modificó fuera de VRX Link desde la última vez que se guardó");
     t.Add(TLangKind::Hint, "btnSave", "Save the dowloaded data to a file.",
           "Excepto los datos dowloaded a un archivo.");
     t.Add(TLangKind::Hint, "btnPrint", "Print the above data.", "Imprima los datos antedichos.");
@@ -87,5 +93,19 @@ TsiLang MakeJobWindowTable() {
     // The flow check under the atmospheric block.
     t.Add(TLangKind::Message, "rsFlowVsSet", "Flow vs set:", "Flujo frente al fijado:");
     t.Add(TLangKind::Message, "rsFlowOutside", "outside tolerance", "fuera de tolerancia");
+    // The History view.
+    t.Add(TLangKind::Message, "rsHistTitle", "Job History", "Historial del Trabajo");
+    t.Add(TLangKind::Message, "rsHistClose", "Close", "Cerrar");
+    t.Add(TLangKind::Message, "rsHistWhen", "When", "Cuándo");
+    t.Add(TLangKind::Message, "rsHistWho", "Who", "Quién");
+    t.Add(TLangKind::Message, "rsHistWhat", "What", "Qué");
+    t.Add(TLangKind::Message, "rsHistField", "Field", "Campo");
+    t.Add(TLangKind::Message, "rsHistOld", "Old value", "Valor anterior");
+    t.Add(TLangKind::Message, "rsHistNew", "New value", "Valor nuevo");
+    t.Add(TLangKind::Message, "rsHistDownloaded", "Downloaded", "Transferido");
+    t.Add(TLangKind::Message, "rsHistEntered", "Entered", "Introducido");
+    t.Add(TLangKind::Message, "rsHistAmended", "Amended", "Modificado");
+    t.Add(TLangKind::Message, "rsHistOutside", "File changed outside VRX Link",
+          "Archivo modificado fuera de VRX Link");
     return t;
 }

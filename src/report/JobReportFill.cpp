@@ -1,5 +1,7 @@
 #include "JobReportFill.h"
 
+#include "JobHistory.h"
+
 #include "Concentration.h"
 #include "JobFile.h"
 #include "QtText.h"
@@ -112,6 +114,25 @@ TJobReportFill FillJobReport(const JobRecord& record, const QDateTime& printedAt
     for (const std::string& note : JobNotes(record))
         fill.Notes << FromBytes(note);
     return fill;
+}
+
+QStringList AmendmentLines(const JobRecord& record, const QString& outsideWords) {
+    const auto shown = [](const std::string& value) {
+        return FromBytes(value).replace('\n', QString::fromUtf8(" \u21B5 "));
+    };
+    QStringList lines;
+    for (const TAmendment& a : JobAmendments(record)) {
+        if (a.Kind == TAmendmentKind::Entry)
+            continue;
+        QString line = FromBytes(a.Stamp.When) + "  " + FromBytes(a.Stamp.Login) + "  ";
+        if (a.Kind == TAmendmentKind::Outside)
+            line += outsideWords;
+        else
+            line += FromBytes(a.Field) + ": " + shown(a.Old) + QString::fromUtf8(" \u2192 ") +
+                    shown(a.New);
+        lines << line;
+    }
+    return lines;
 }
 
 QString FlowCheckText(const JobRecord& record, double tolerancePercent, const QLocale& locale,

@@ -20,6 +20,8 @@ struct TJobReportFill {
     std::vector<std::pair<std::string, QString>> Labels;
     // Every notes line the job window shows, in its order.
     QStringList Notes;
+    // One line per amendment of the record (AmendmentLines); empty when there is none.
+    QStringList Amendments;
 
     // The text of a label; empty for a name the fill does not know.
     QString Label(std::string_view name) const;
@@ -36,6 +38,11 @@ QString TimeSeparator(const QLocale& locale);
 // decimal separator (or a point); computed values are written with it.
 TJobReportFill FillJobReport(const JobRecord& record, const QDateTime& printedAt,
                              const QLocale& locale);
+
+// The record's amendments, one line each, oldest first: "when  who  FIELD: old → new", or
+// "when  who  " + outsideWords for a change made to the file by another program. Line
+// breaks in notes show as " ↵ ". The original entry is no amendment and is not listed.
+QStringList AmendmentLines(const JobRecord& record, const QString& outsideWords);
 
 // The flow check as the job window and the report show it: the caption, the deviation with
 // its sign and " %" ("Flow vs set: −14.2 %"), and, when it is outside tolerance, the words

@@ -227,6 +227,13 @@ TNotesBand notes() {
     return n;
 }
 
+TNotesBand amendments() {
+    TNotesBand n{{"qrbAmendments", MmToReportPixels(12.7), FrameOpenTop, 1, {}, {}}, {}, 6};
+    n.band.items.push_back(caption("qlblAmendments", "Amendments:", {6, 4, 62, kRowHeight}));
+    n.memo = {72, 5, kReportWidth - 80, 15};
+    return n;
+}
+
 TReportBand pageFooter() {
     TReportBand b{"PageFooterBand1", MmToReportPixels(5.3), FrameNone, 1, {}, {}};
     const double half = kReportWidth / 2;
@@ -240,8 +247,8 @@ TReportBand pageFooter() {
 } // namespace
 
 const TJobReportLayout& JobReportLayout() {
-    static const TJobReportLayout layout{pageHeader(), title(), spacer(),    detail(),
-                                         childBand(),  notes(), pageFooter()};
+    static const TJobReportLayout layout{pageHeader(), title(), spacer(),     detail(),
+                                         childBand(),  notes(), amendments(), pageFooter()};
     return layout;
 }
 

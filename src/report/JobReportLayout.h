@@ -85,6 +85,8 @@ struct TJobReportLayout {
     TReportBand qrbDetail1;
     TReportBand ChildBand1;
     TNotesBand QRChildBand1;
+    // The record's amendments, below the notes, printed only when there are any.
+    TNotesBand qrbAmendments;
     TReportBand PageFooterBand1;
 };
 

@@ -37,7 +37,11 @@ public:
             paintBand(*band, top, band->height, band->frame);
             top += band->height;
         }
-        pages += paintNotes(top);
+        const QFont memoFont =
+            ReportFont(m_table, {"qmemNotes", {}, TReportFont::Base, {}, {}, {}});
+        pages += paintMemo(m_layout.QRChildBand1, wrapLines(m_fill.Notes, memoFont), top);
+        if (!m_fill.Amendments.isEmpty())
+            pages += paintMemo(m_layout.qrbAmendments, wrapLines(m_fill.Amendments, memoFont), top);
         return pages;
     }
 
@@ -52,14 +56,12 @@ private:
         return m_layout.PageHeaderBand1.height;
     }
 
-    // The notes band grows with its lines; what does not fit above the page footer goes on
-    // to the next page, where the band continues below the page header with a closed frame.
-    // Returns the number of pages added.
-    int paintNotes(double top) {
-        const TNotesBand& notes = m_layout.QRChildBand1;
-        // The memo follows the report's font.
+    // A memo band (the notes, the amendments) grows with its lines; what does not fit above
+    // the page footer goes on to the next page, where the band continues below the page
+    // header with a closed frame. Moves `top` below the band; returns the number of pages
+    // added. The memo follows the report's font.
+    int paintMemo(const TNotesBand& notes, const QStringList& lines, double& top) {
         const QFont font = ReportFont(m_table, {"qmemNotes", {}, TReportFont::Base, {}, {}, {}});
-        const QStringList lines = wrapNotes(font, notes.memo.width());
         // Lines follow one another at the memo's pitch, or at the font's own line spacing
         // where that is taller, so that lines never reach into each other.
         const double pitch =
@@ -89,8 +91,10 @@ private:
                         .translated(0, top + i * pitch);
                 paintText(line, lines[next + i], font, TReportAlign::Left);
             }
-            if (last)
+            if (last) {
+                top += height;
                 return added;
+            }
             next += count;
             first = false;
             m_device.newPage();
@@ -99,9 +103,10 @@ private:
         }
     }
 
-    QStringList wrapNotes(const QFont& font, double width) const {
+    QStringList wrapLines(const QStringList& source, const QFont& font) const {
+        const double width = m_layout.QRChildBand1.memo.width();
         QStringList wrapped;
-        for (const QString& note : m_fill.Notes) {
+        for (const QString& note : source) {
             if (note.isEmpty())
                 wrapped << QString();
             else
@@ -196,6 +201,8 @@ TJobReportFill TfrmJobRptForm::QuickRep1NeedData() const {
                                            FromUtf8(m_table.GetTextOrDefault("rsFlowVsSet")),
                                            FromUtf8(m_table.GetTextOrDefault("rsFlowOutside"))));
     const TReportFooter footer = MakerReportFooter(Maker);
+    fill.Amendments =
+        AmendmentLines(ReportData, FromUtf8(m_table.GetTextOrDefault("rsChangedOutside")));
     fill.Labels.emplace_back("qlblMaker", FromBytes(footer.left));
     fill.Labels.emplace_back("qlblWebAddress", FromBytes(footer.right));
     return fill;

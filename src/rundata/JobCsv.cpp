@@ -3,6 +3,7 @@
 #include "Concentration.h"
 #include "Cp1252.h"
 #include "JobFile.h"
+#include "JobHistory.h"
 #include "StrngLib.h"
 
 #include <optional>
@@ -64,6 +65,10 @@ const struct {
                 : f.Flow->OutsideTolerance ? std::string("outside tolerance")
                                            : std::string("within tolerance");
      }},
+    {"Amendments", true,
+     [](const JobFigures& f) { return std::to_string(AmendmentSummary(f.Job).Count); }},
+    {"Last amended", false,
+     [](const JobFigures& f) { return Cp1252ToUtf8(AmendmentSummary(f.Job).LastAmended); }},
 };
 
 JobFigures figuresOf(const JobRecord& job, double tolerancePercent, std::string_view separator) {

@@ -150,6 +150,12 @@ void JobRecord::Append(std::string line) {
         indexLine(m_lines.size() - 1);
 }
 
+void JobRecord::Insert(size_t index, std::string line) {
+    checkOneLine(line);
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(index), std::move(line));
+    m_indexValid = false;
+}
+
 void JobRecord::Delete(size_t index) {
     m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(index));
     m_indexValid = false;

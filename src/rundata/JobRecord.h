@@ -28,6 +28,8 @@ public:
     void SetJobRecordText(std::string_view text);
 
     void Append(std::string line);
+    // Puts a line before the line at `index` (at the end when `index` is Count()).
+    void Insert(size_t index, std::string line);
     void Delete(size_t index);
     void Clear();
     size_t Count() const { return m_lines.size(); }

@@ -3,6 +3,7 @@
 #include "AccessibleNames.h"
 #include "DeviceLink.h"
 #include "DialogSeam.h"
+#include "EditStamp.h"
 #include "GridColumns.h"
 #include "MessageBoxes.h"
 #include "ParamSet.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -238,6 +241,8 @@ void TfrmCalibrate::buildWindow() {
     connect(actSet, &QAction::triggered, this, &TfrmCalibrate::actSetExecute);
     connect(actSaveCal, &QAction::triggered, this, &TfrmCalibrate::actSaveCalExecute);
     connect(actResetCal, &QAction::triggered, this, &TfrmCalibrate::actResetCalExecute);
+    actHistory = makeAction("actHistory", "History", QStyle::SP_FileDialogDetailedView);
+    connect(actHistory, &QAction::triggered, this, &TfrmCalibrate::actHistoryExecute);
 
     AdvToolBar1 = new QToolBar(this);
     AdvToolBar1->setObjectName("AdvToolBar1");
@@ -302,7 +307,17 @@ void TfrmCalibrate::buildWindow() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(AdvToolBar1);
+    // The unit's calibration log, beside the commands of the specified toolbar.
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(AdvToolBar1, 1);
+    auto* historyBar = new QToolBar(this);
+    historyBar->setObjectName("HistoryToolBar");
+    historyBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    historyBar->setIconSize(kToolbarIconSize);
+    historyBar->setFont(AdvToolBar1->font());
+    historyBar->addAction(actHistory);
+    tools->addWidget(historyBar);
+    layout->addLayout(tools);
     layout->addWidget(sgData, 1);
     layout->addWidget(lblFileValues);
     // Wide enough for every toolbar button: none may hide behind the toolbar's overflow.
@@ -418,24 +433,73 @@ void TfrmCalibrate::finishEditing() {
 void TfrmCalibrate::setBusy(bool busy) {
     m_busy = busy;
     for (QAction* action : {actRefresh, actLoad, actSave, actCurrent, actAll, actNone, actSet,
-                            actSaveCal, actResetCal})
+                            actSaveCal, actResetCal, actHistory})
         action->setEnabled(!busy);
     sgData->setEditTriggers(busy ? QAbstractItemView::NoEditTriggers
                                  : QAbstractItemView::AllEditTriggers);
 }
 
-void TfrmCalibrate::refresh() {
+bool TfrmCalibrate::refresh() {
     // The port is opened first, as the model query does, so that a unit that does not answer
     // is told apart from a port that cannot be opened (which has said so) and is reported
     // too: the grid left as it was would otherwise be all the person sees.
     if (!m_link.StartCom(Config.Port, false))
-        return;
+        return false;
     if (!m_link.QueryShow()) {
         m_link.ShowNoResponseBox();
-        return;
+        return false;
     }
     m_rows.ApplyShowValues(m_link.ShowValues);
     showRows();
+    return true;
+}
+
+TCalLogEntry TfrmCalibrate::logStamp(const std::vector<std::string>& listing) const {
+    TCalLogEntry common;
+    common.When = IsoTimeWithOffset(QDateTime::currentDateTime());
+    common.Login = LoginName();
+    common.Model = Cp1252ToUtf8(UnitModel);
+    common.Serial = Cp1252ToUtf8(FirstValueOf(listing, "SN"));
+    return common;
+}
+
+void TfrmCalibrate::logChanges(const std::vector<TCalLogEntry>& entries) {
+    if (entries.empty())
+        return;
+    try {
+        AppendCalLog(CalLogPath(ExeDir + "CalData", entries.front().Serial), entries);
+    } catch (const TVrxError& e) {
+        ShowExceptionBox(e.what());
+    }
+}
+
+void TfrmCalibrate::actHistoryExecute() {
+    if (!m_historyView) {
+        m_historyView = new QWidget(this, Qt::Window);
+        m_historyView->setObjectName("frmCalHistory");
+        m_historyView->resize(760, 320);
+        auto* list = new QTreeWidget(m_historyView);
+        list->setObjectName("lvCalHistory");
+        list->setRootIsDecorated(false);
+        list->setHeaderLabels(
+            {"Time", "Login", "Model", "Serial", "Parameter", "Before", "Sent", "After"});
+        auto* layout = new QVBoxLayout(m_historyView);
+        layout->addWidget(list);
+    }
+    const std::string serial = FirstValueOf(m_link.ShowValues, "SN");
+    m_historyView->setWindowTitle("History: " + FromBytes(serial));
+    auto* list = m_historyView->findChild<QTreeWidget*>("lvCalHistory");
+    list->clear();
+    const std::vector<TCalLogEntry> entries =
+        ReadCalLog(CalLogPath(ExeDir + "CalData", Cp1252ToUtf8(serial)));
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e)
+        list->addTopLevelItem(new QTreeWidgetItem(
+            {FromUtf8(e->When), FromUtf8(e->Login), FromUtf8(e->Model), FromUtf8(e->Serial),
+             FromUtf8(e->Parameter), FromUtf8(e->Before), FromUtf8(e->Sent), FromUtf8(e->After)}));
+    for (int column = 0; column < list->columnCount(); ++column)
+        list->resizeColumnToContents(column);
+    m_historyView->show();
+    m_historyView->raise();
 }
 
 void TfrmCalibrate::actRefreshExecute() {
@@ -485,14 +549,18 @@ void TfrmCalibrate::actSetExecute() {
     }
     // The commands are taken before the first goes out; the grid stays as it was sent.
     const std::vector<std::string> commands = m_rows.SetCommands();
+    const std::vector<std::string> before = m_link.ShowValues;
     WaitCursor wait;
     setBusy(true);
-    bool portOpened = true;
-    for (const std::string& command : commands)
-        if (!(portOpened = m_link.SendDeviceCommand(command, kSetTimeoutMs, false)))
+    std::vector<std::string> sent;
+    for (const std::string& command : commands) {
+        if (!m_link.SendDeviceCommand(command, kSetTimeoutMs, false))
             break; // the port did not open: it has said why once, the rest would repeat it
-    if (portOpened)
-        refresh();
+        sent.push_back(command);
+    }
+    const bool listed = sent.size() == commands.size() && refresh();
+    const std::vector<std::string> after = listed ? m_link.ShowValues : std::vector<std::string>{};
+    logChanges(CalSetEntries(sent, before, after, logStamp(before)));
     setBusy(false);
 }
 
@@ -506,10 +574,15 @@ bool TfrmCalibrate::askUnitCommand(const char* title, const char* instruction,
 }
 
 void TfrmCalibrate::sendThenRefresh(const std::string& command, int timeoutMs) {
+    const std::vector<std::string> before = m_link.ShowValues;
     WaitCursor wait;
     setBusy(true);
-    if (m_link.SendDeviceCommand(command, timeoutMs, false))
-        refresh();
+    if (m_link.SendDeviceCommand(command, timeoutMs, false)) {
+        // Without a listing afterwards nothing is known to have changed.
+        const bool listed = refresh();
+        logChanges(CalUnitCommandEntries(command, before, listed ? m_link.ShowValues : before,
+                                         logStamp(before)));
+    }
     setBusy(false);
 }
 

@@ -8,6 +8,7 @@
 // While an exchange with the unit runs the window shows it is busy and starts no other.
 #pragma once
 
+#include "CalibrationLog.h"
 #include "CalibrationRows.h"
 #include "DeviceDialog.h"
 
@@ -62,6 +63,12 @@ public:
     QAction* actSet;
     QAction* actSaveCal;
     QAction* actResetCal;
+    // Shows this unit's calibration log, newest first.
+    QAction* actHistory;
+    // The unit's model, for the calibration log; empty when the program does not know it.
+    std::string UnitModel;
+    // The history window, once shown.
+    QWidget* CalHistoryView() const { return m_historyView; }
 
     TValueEditor sgDataGetEditorType(int row) const;
     bool sgDataCanEditCell(int row, int col) const;
@@ -77,6 +84,7 @@ public:
     void actSetExecute();
     void actSaveCalExecute();
     void actResetCalExecute();
+    void actHistoryExecute();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -90,7 +98,10 @@ private:
     void sgDataItemChanged(int row, int col);
     void finishEditing();
     void setBusy(bool busy);
-    void refresh();
+    bool refresh();
+    // Appends rows to this unit's calibration log; a file error is shown.
+    void logChanges(const std::vector<TCalLogEntry>& entries);
+    TCalLogEntry logStamp(const std::vector<std::string>& listing) const;
     void sendThenRefresh(const std::string& command, int timeoutMs);
     bool askUnitCommand(const char* title, const char* instruction, const char* content);
     // The file chosen, and whether it is new: the dialog asks before replacing a file that
@@ -105,4 +116,5 @@ private:
     TDeviceLink& m_link;
     TCalibrationRows m_rows;
     bool m_showing = false;
+    QWidget* m_historyView = nullptr;
 };

@@ -2,7 +2,10 @@
 
 #include "AccessibleNames.h"
 #include "Concentration.h"
+#include "EditStamp.h"
 #include "JobFile.h"
+#include "JobHistory.h"
+#include "JobHistoryView.h"
 #include "JobReportFill.h"
 #include "JobReportPrinter.h"
 #include "KeyPreview.h"
@@ -32,6 +35,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <map>
@@ -309,6 +313,15 @@ void TfrmJob::buildWindow() {
     btnPrint = addButton("btnPrint", "Print", 490);
     btnClose = addButton("btnClose", "Close", 585);
     btnHelp = addButton("btnHelp", "Help", 680);
+    btnHistory = addButton("btnHistory", "History", 300);
+    connect(btnHistory, &QPushButton::clicked, this, &TfrmJob::btnHistoryClick);
+    lblChangedOutside =
+        new QLabel("This file was changed outside VRX Link since it was last saved", this);
+    lblChangedOutside->setObjectName("lblChangedOutside");
+    lblChangedOutside->setGeometry(12, 526, 282, 36);
+    lblChangedOutside->setWordWrap(true);
+    lblChangedOutside->setStyleSheet("QLabel { color: #b00000; font-weight: bold; }");
+    lblChangedOutside->hide();
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnPrint, &QPushButton::clicked, this, &TfrmJob::btnPrintClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmJob::btnCloseClick);
@@ -318,6 +331,7 @@ void TfrmJob::buildWindow() {
     btnPrint->setToolTip("Print the above data.");
     btnHelp->setToolTip("Detailed help and explainations.");
     btnClose->setToolTip("Close window");
+    btnHistory->setToolTip("Where the job came from and every change to it.");
     edtFinalWt->setToolTip("Enter the final weight of the filter");
     edtInitialWt->setToolTip("Enter the initial weight of the filter");
     edtFilterID->setToolTip("Enter Filter ID");
@@ -325,7 +339,7 @@ void TfrmJob::buildWindow() {
 
     QWidget* tabOrder[] = {edtJobCode, edtSiteName, edtStationCode, edtOperators, edtUser1,
                            edtUser2,   edtFilterID, edtFinalWt,     edtInitialWt, memNotes,
-                           btnSave,    btnPrint,    btnHelp,        btnClose};
+                           btnHistory, btnSave,     btnPrint,       btnHelp,      btnClose};
     for (size_t i = 0; i + 1 < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }
@@ -439,6 +453,9 @@ void TfrmJob::FillFromRecord() {
         notes << FromBytes(note);
     memNotes->SetNotes(notes.join('\n'));
     DataChanged = !FromFile;
+    m_savedRecord = JobData;
+    m_changedOutside = JobChecksumState(JobData) == TChecksumState::Differs;
+    lblChangedOutside->setVisible(m_changedOutside);
 }
 
 double TfrmJob::weightOf(const QLineEdit* field) const {
@@ -522,17 +539,52 @@ void TfrmJob::StoreEditsInRecord() {
 
 bool TfrmJob::btnSaveClick() {
     StoreEditsInRecord();
+    // The history goes into a copy, so that a failed save records nothing twice.
+    JobRecord toSave = JobData;
+    RecordJobSave(toSave, m_savedRecord, CurrentEditStamp(), m_changedOutside);
     try {
         const JobSaveResult saved =
-            SaveJobRecord(JobData, FromFile || m_savedByThisWindow, m_readFrom);
+            SaveJobRecord(toSave, FromFile || m_savedByThisWindow, m_readFrom);
         lblJobFile->setText(FromBytes(saved.FileName));
     } catch (const TVrxError& e) {
         ShowExceptionBox(e.what());
         return false;
     }
+    JobData = toSave;
+    m_savedRecord = JobData;
+    m_changedOutside = false;
+    lblChangedOutside->hide();
+    if (m_historyView)
+        m_historyView->Fill(JobData);
     m_savedByThisWindow = true;
     DataChanged = false;
     return true;
+}
+
+void TfrmJob::btnHistoryClick() {
+    if (!m_historyView) {
+        // A field's caption as this window shows it, without its colon.
+        static const std::map<std::string, const char*, std::less<>> captions = {
+            {"JOBCODE", "Label17"},   {"SITENAME", "Label18"}, {"STATIONCODE", "Label19"},
+            {"OPERATORS", "Label20"}, {"USER1", "Label21"},    {"USER2", "Label29"},
+            {"FILTERID", "Label43"},  {"FINALWT", "Label44"},  {"INITIALWT", "Label45"},
+            {"NOTES", "Label3"}};
+        m_historyView = new TJobHistoryView(
+            this, [this](std::string_view key) { return siLangLinked1.GetTextOrDefault(key); },
+            [this](const std::string& field) {
+                const auto it = captions.find(field);
+                const auto* label = it == captions.end() ? nullptr : findChild<QLabel*>(it->second);
+                QString text = label ? label->text().trimmed() : FromBytes(field);
+                if (text.endsWith(':'))
+                    text.chop(1);
+                return text;
+            });
+    }
+    m_historyView->Fill(JobData);
+    m_historyView->show();
+    m_historyView->raise();
+    m_historyView->activateWindow();
+    m_historyView->lvHistory->setFocus();
 }
 
 void TfrmJob::btnPrintClick() {

@@ -16,6 +16,7 @@ class TNotesEdit;
 class QPushButton;
 class TfrmVRXLink;
 class TKeyPreview;
+class TJobHistoryView;
 
 class TfrmJob : public QWidget {
     Q_OBJECT
@@ -41,6 +42,8 @@ public:
     void btnPrintClick();
     void btnHelpClick();
     void btnCloseClick();
+    // Shows the record's origin and amendments (the History view).
+    void btnHistoryClick();
 
     QLabel* lblProgramName;
     QLabel* lblDownloaded;
@@ -85,6 +88,10 @@ public:
     QPushButton* btnPrint;
     QPushButton* btnClose;
     QPushButton* btnHelp;
+    QPushButton* btnHistory;
+    // Shown when the file's checksum says it was changed by another program since its save.
+    QLabel* lblChangedOutside;
+    TJobHistoryView* HistoryView() const { return m_historyView; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -115,6 +122,10 @@ private:
     std::vector<QLabel*> m_cells;
     std::vector<QLabel*> m_captions;
     std::string m_readFrom;
+    // The record as last opened or saved, which a save's amendments are measured against.
+    JobRecord m_savedRecord;
+    bool m_changedOutside = false;
+    TJobHistoryView* m_historyView = nullptr;
     bool m_savedByThisWindow = false;
     bool m_filled = false;
 };

@@ -3,9 +3,11 @@
 #include "CmdLineRtns.h"
 #include "CommandPanel.h"
 #include "DialogSeam.h"
+#include "EditStamp.h"
 #include "HelpFiles.h"
 #include "IniFile.h"
 #include "JobFile.h"
+#include "JobHistory.h"
 #include "KeyPreview.h"
 #include "LangMainWindow.h"
 #include "MakerLines.h"
@@ -335,6 +337,9 @@ void TfrmVRXLink::actCalExecute() {
     }
     TfrmCalibrate calibrate(*m_link, this);
     const std::vector<std::string>& listing = m_link->ShowValues;
+    // The model is known from the job last downloaded from this unit, if any.
+    if (JobLines.GetJobValue("SN") == FirstValueOf(listing, "SN"))
+        calibrate.UnitModel = JobLines.GetJobValue("MODEL");
     for (const std::string& line : listing) {
         const std::string name = SplitNameValue(line).Name;
         calibrate.AddParamRow(name, FirstValueOf(listing, name));
@@ -406,6 +411,9 @@ void TfrmVRXLink::actDownloadExecute() {
             showBox("dlgNoResp");
         } else {
             actParseExecute();
+            const int port = m_link->OpenPortNumber();
+            AddJobOrigin(JobLines, DownloadOrigin("COM" + std::to_string(port),
+                                                  m_link->DescribeComPort(port).path));
             QApplication::restoreOverrideCursor();
             if (JobLines.FindJobKey("VERSION") < 0)
                 showBox("dlgInvResp");
@@ -441,6 +449,7 @@ void TfrmVRXLink::actOpenExecute() {
 void TfrmVRXLink::CreateTestJob() {
     m_link->ReplyLines = kTestSummary;
     actParseExecute();
+    AddJobOrigin(JobLines, DownloadOrigin({}, {}));
     openJobWindow(false);
 }
 

@@ -72,6 +72,17 @@ const QStringList kWeighedJob = {"NAME=VRX VELA Air Sampling System",
                                  "NOTE0=Filter handled with gloves"};
 } // namespace
 
+namespace {
+// A job file with the times of its history lines (and so its checksum) blanked.
+QByteArray withoutMoments(QByteArray bytes) {
+    QString text = QString::fromLatin1(bytes);
+    text.replace(QRegularExpression("(ORIGINTIME|RECORDSHA256)=[^\r]*"), "\\1=");
+    text.replace(QRegularExpression("(AMENDMENT=[A-Z]+\\|)[^|]*"), "\\1");
+    return text.toLatin1();
+}
+
+} // namespace
+
 class CliTest : public QObject {
     Q_OBJECT
 
@@ -162,7 +173,10 @@ private slots:
         QVERIFY2(fromCli.endsWith("0002.VLA"), qPrintable(fromCli));
         QCOMPARE(QFileInfo(fromCli).absolutePath(), QFileInfo(fromWindow).absolutePath());
         QVERIFY(!readFile(fromWindow).isEmpty());
-        QCOMPARE(readFile(fromCli), readFile(fromWindow));
+        // The same file but for the moments of download and save, which the history holds.
+        QCOMPARE(withoutMoments(readFile(fromCli)), withoutMoments(readFile(fromWindow)));
+        QVERIFY(readFile(fromCli).contains("\r\nORIGINPORT=COM5\r\n"));
+        QVERIFY(readFile(fromCli).contains("\r\nAMENDMENT=ENTRY|"));
         QCOMPARE(received(), kSummaryFrame + kSummaryFrame);
 
         // Never over an existing file, also with --output.
@@ -172,7 +186,8 @@ private slots:
         const CliRun named = cli({"download", "--output", "mine.vla"});
         QCOMPARE(named.status, 0);
         QCOMPARE(named.out.trimmed(), m_env->path("caller/mine.vla"));
-        QCOMPARE(readFile(m_env->path("caller/mine.vla")), readFile(fromWindow));
+        QCOMPARE(withoutMoments(readFile(m_env->path("caller/mine.vla"))),
+                 withoutMoments(readFile(fromWindow)));
     }
 
     void failuresGiveTheirStatusAndOneLine_data() {
@@ -284,9 +299,9 @@ private slots:
         QCOMPARE(rows.size(), 4);
         const QStringList& header = rows[0];
         QCOMPARE(header.mid(0, 4), (QStringList{"JOBFILE", "JOBDIR", "NAME", "MODEL"}));
-        QCOMPARE(header.mid(33, 5),
-                 (QStringList{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV", "FLOWCHECK"}));
-        QCOMPARE(header.mid(38), (QStringList{"NOTE0", "EXTRA"}));
+        QCOMPARE(header.mid(33, 7), (QStringList{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV",
+                                                 "FLOWCHECK", "Amendments", "Last amended"}));
+        QCOMPARE(header.mid(40), (QStringList{"NOTE0", "EXTRA"}));
 
         const QString lab = m_env->path("lab") + "/";
         QMap<QString, QString> good = {{"JOBFILE", "A.VLA"},
@@ -310,6 +325,7 @@ private slots:
                                        {"STDCONC", "10.638"},
                                        {"FLOWDEV", "-14.2"},
                                        {"FLOWCHECK", "outside tolerance"},
+                                       {"Amendments", "0"},
                                        {"NOTE0", "Filter handled with gloves"}};
         QMap<QString, QString> withComma = good;
         withComma["JOBFILE"] = "B.vla";

@@ -483,14 +483,17 @@ private slots:
     void layoutKeepsLabelsApart() {
         const TJobReportLayout& l = JobReportLayout();
         std::set<std::string> placed;
-        for (const TReportBand* band : {&l.PageHeaderBand1, &l.qrbTitle, &l.qrbSep1, &l.qrbDetail1,
-                                        &l.ChildBand1, &l.QRChildBand1.band, &l.PageFooterBand1}) {
+        for (const TReportBand* band :
+             {&l.PageHeaderBand1, &l.qrbTitle, &l.qrbSep1, &l.qrbDetail1, &l.ChildBand1,
+              &l.QRChildBand1.band, &l.qrbAmendments.band, &l.PageFooterBand1}) {
             const QRectF bounds(0, 0, kReportWidth, band->height);
             std::vector<QRectF> rects;
             for (const TReportItem& item : band->items)
                 rects.push_back(item.rect);
             if (band == &l.QRChildBand1.band)
                 rects.push_back(l.QRChildBand1.memo);
+            if (band == &l.qrbAmendments.band)
+                rects.push_back(l.qrbAmendments.memo);
             for (size_t i = 0; i < band->items.size(); ++i) {
                 const TReportItem& item = band->items[i];
                 placed.insert(item.name);

@@ -1,6 +1,7 @@
 // The calibration window: the grid and its editors, the commands against vrxlink-sim on a
 // real pseudo-terminal (asserted on the simulator's transcript), parameter set files, the
 // busy state, and the main window's Calibrate command that opens it.
+#include "CsvText.h"
 #include "DeviceLink.h"
 #include "SafeFile.h"
 #include "ScreenReader.h"
@@ -18,11 +19,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <sys/resource.h>
 
@@ -366,6 +369,70 @@ private slots:
         QVERIFY2(!marked(*rig.window, flowCal), "the unit now holds the value");
         QVERIFY2(!marked(*rig.window, battery), "no new value to send");
         QCOMPARE(text(*rig.window, flowCal, kNewValueCol), typed); // never cleared
+    }
+
+    // Each value set goes into the unit's calibration log with the value the unit listed
+    // before, the value sent and the value it listed afterwards; the History view shows the
+    // log newest first.
+    void setParametersLogsEachValueSent() {
+        qputenv("USER", "cal-tech");
+        CalRig rig;
+        rig.fillFromUnit();
+        rig.window->UnitModel = "VELA";
+        typeNewValue(*rig.window, rig.row("FlowCal"), "1.02");
+        typeNewValue(*rig.window, rig.row("PumpSlope"), "1.1");
+        rig.window->actSet->trigger();
+        QCOMPARE(rig.received(),
+                 kShow + command("FlowCal=1.02") + command("PumpSlope=1.1") + kShow);
+        QVERIFY2(rig.env.dialogs.shown.empty(),
+                 rig.env.dialogs.shown.empty() ? ""
+                                               : rig.env.dialogs.shown[0].task.content.c_str());
+
+        // The program folder is the simulated port's, which holds its settings.
+        const StrictCsv log =
+            ReadCsvStrictly(ReadWholeFile(ExeDir + "CalData/00099.csv").value_or(""));
+        QVERIFY2(log.Error.empty(), log.Error.c_str());
+        QCOMPARE(log.Rows.size(), size_t(3));
+        QCOMPARE(log.Rows[0], (std::vector<std::string>{"Time", "Login", "Model", "Serial",
+                                                        "Parameter", "Before", "Sent", "After"}));
+        const std::vector<std::vector<std::string>> changes = {
+            {"cal-tech", "VELA", "00099", "FlowCal", "1.025", "1.02", "1.020"},
+            {"cal-tech", "VELA", "00099", "PumpSlope", "1.000", "1.1", "1.100"}};
+        const QRegularExpression isoTime(
+            "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$");
+        for (size_t i = 0; i < changes.size(); ++i) {
+            const std::vector<std::string>& row = log.Rows[i + 1];
+            QVERIFY2(isoTime.match(QString::fromStdString(row[0])).hasMatch(), row[0].c_str());
+            QCOMPARE(std::vector<std::string>(row.begin() + 1, row.end()), changes[i]);
+        }
+
+        rig.window->actHistory->trigger();
+        auto* list = rig.window->CalHistoryView()->findChild<QTreeWidget*>("lvCalHistory");
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(4), QString("PumpSlope"));
+        QCOMPARE(list->topLevelItem(1)->text(4), QString("FlowCal"));
+    }
+
+    // A restore is logged with each value it changed; a declined one logs nothing.
+    void restoreLogsTheValuesItChanged() {
+        CalRig rig;
+        rig.fillFromUnit();
+        typeNewValue(*rig.window, rig.row("FlowCal"), "1.1");
+        rig.window->actSet->trigger();
+        const std::string logPath = ExeDir + "CalData/00099.csv";
+        const size_t afterSet = ReadCsvStrictly(ReadWholeFile(logPath).value_or("")).Rows.size();
+        QCOMPARE(afterSet, size_t(2));
+        rig.env.dialogs.taskAnswers = {kFirstButtonResult + 1};
+        rig.window->actResetCal->trigger();
+        QCOMPARE(ReadCsvStrictly(ReadWholeFile(logPath).value_or("")).Rows.size(), afterSet);
+
+        rig.env.dialogs.taskAnswers = {kFirstButtonResult};
+        rig.window->actResetCal->trigger();
+        const StrictCsv log = ReadCsvStrictly(ReadWholeFile(logPath).value_or(""));
+        QVERIFY2(log.Error.empty(), log.Error.c_str());
+        QCOMPARE(log.Rows.size(), size_t(3));
+        QCOMPARE(std::vector<std::string>(log.Rows[2].begin() + 4, log.Rows[2].end()),
+                 (std::vector<std::string>{"FlowCal", "1.100", "restore", "1.025"}));
     }
 
     void setParametersWithNothingCheckedSaysSoAndSendsNothing() {

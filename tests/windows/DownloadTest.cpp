@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -154,32 +155,38 @@ private slots:
         QVERIFY(!job->DataChanged);
         const QString saved = rig.env.path("JOBS/") + text(job, "lblJobFile");
         QVERIFY(saved.endsWith(".VLA"));
-        QCOMPARE(fileLines(saved), (QStringList{"NAME=VRX VELA Air Sampling System",
-                                                "MODEL=VELA",
-                                                "VERSION=1.2.01",
-                                                "SN=00099",
-                                                "DOWNLOADED=2009 21 JAN  18:15:54",
-                                                "PUMPTIME=0062:58",
-                                                "M3A=24.0",
-                                                "M3S=23.5",
-                                                "ET=0000:00",
-                                                "QSET=5.00",
-                                                "TEMPMIN=18.1",
-                                                "TEMPMAX=18.2",
-                                                "TEMPAVG=18.1",
-                                                "BPMIN=752",
-                                                "BPMAX=753",
-                                                "BPAVG=753",
-                                                "FLOWAVG=4.29",
-                                                "STARTDATE=09-21-JAN",
-                                                "STARTTIME=14:24:18",
-                                                "STOPDATE=09-21-JAN",
-                                                "STOPTIME=14:24:34",
-                                                "CODE=002",
-                                                "JOBCODE=J-17",
-                                                "SITENAME=North yard",
-                                                "FINALWT=1.250",
-                                                "INITIALWT=1.000"}));
+        // The job's history (where it came from, who entered the values) aside, the file is
+        // the record's lines.
+        const QRegularExpression history("^(ORIGIN[A-Z]+|AMENDMENT|RECORDSHA256)=");
+        QVERIFY(fileLines(saved).filter(history).filter("ORIGINPORT=COM5").size() == 1);
+        QStringList recordLines = fileLines(saved);
+        recordLines.removeIf([&](const QString& line) { return history.match(line).hasMatch(); });
+        QCOMPARE(recordLines, (QStringList{"NAME=VRX VELA Air Sampling System",
+                                           "MODEL=VELA",
+                                           "VERSION=1.2.01",
+                                           "SN=00099",
+                                           "DOWNLOADED=2009 21 JAN  18:15:54",
+                                           "PUMPTIME=0062:58",
+                                           "M3A=24.0",
+                                           "M3S=23.5",
+                                           "ET=0000:00",
+                                           "QSET=5.00",
+                                           "TEMPMIN=18.1",
+                                           "TEMPMAX=18.2",
+                                           "TEMPAVG=18.1",
+                                           "BPMIN=752",
+                                           "BPMAX=753",
+                                           "BPAVG=753",
+                                           "FLOWAVG=4.29",
+                                           "STARTDATE=09-21-JAN",
+                                           "STARTTIME=14:24:18",
+                                           "STOPDATE=09-21-JAN",
+                                           "STOPTIME=14:24:34",
+                                           "CODE=002",
+                                           "JOBCODE=J-17",
+                                           "SITENAME=North yard",
+                                           "FINALWT=1.250",
+                                           "INITIALWT=1.000"}));
 
         rig.env.dialogs.fileAnswers = {saved.toStdString()};
         QTest::keyClick(rig.main.get(), Qt::Key_O, Qt::ControlModifier);

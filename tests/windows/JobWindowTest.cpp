@@ -1,3 +1,4 @@
+#include "JobHistoryView.h"
 #include "ScreenReader.h"
 #include "TestFiles.h"
 #include "Theme.h"
@@ -17,8 +18,10 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -68,6 +71,29 @@ class JobWindowTest : public QObject {
     TfrmJob* openFile(const QString& name, const QStringList& lines) {
         writeFile(m_env->path(name), QByteArray::fromStdString(recordText(lines)));
         m_env->dialogs.fileAnswers = {m_env->path(name).toStdString()};
+        const auto before = m_main->findChildren<TfrmJob*>();
+        m_main->actOpen->trigger();
+        const auto after = m_main->findChildren<TfrmJob*>();
+        return after.size() == before.size() + 1 ? after.back() : nullptr;
+    }
+
+    // The rows of the job's History view, each as its cells joined by "|".
+    static QStringList historyRows(TfrmJob* job) {
+        job->btnHistory->click();
+        QTreeWidget* list = job->HistoryView()->lvHistory;
+        QStringList rows;
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells << list->topLevelItem(r)->text(c);
+            rows << cells.join('|');
+        }
+        return rows;
+    }
+
+    // Opens a saved job file with Open Job.
+    TfrmJob* openSaved(const QString& path) {
+        m_env->dialogs.fileAnswers = {path.toStdString()};
         const auto before = m_main->findChildren<TfrmJob*>();
         m_main->actOpen->trigger();
         const auto after = m_main->findChildren<TfrmJob*>();
@@ -343,11 +369,13 @@ private slots:
         QCOMPARE(notes->toPlainText(), QString("first\nthird"));
         QTest::keyClick(job, Qt::Key_S, Qt::ControlModifier);
         const QStringList saved = fileLines(m_env->path("N.VLA"));
-        QCOMPARE(saved.filter("NOTE"), (QStringList{"NOTE0=first", "NOTE1=third"}));
+        // The notes' own lines; the history's lines may name the notes too.
+        const QRegularExpression noteLine("^NOTE");
+        QCOMPARE(saved.filter(noteLine), (QStringList{"NOTE0=first", "NOTE1=third"}));
 
         notes->setPlainText("one\n\nthree");
         QVERIFY(job->btnSaveClick());
-        QCOMPARE(fileLines(m_env->path("N.VLA")).filter("NOTE"),
+        QCOMPARE(fileLines(m_env->path("N.VLA")).filter(noteLine),
                  (QStringList{"NOTE0=one", "NOTE1=", "NOTE2=three"}));
     }
 
@@ -604,6 +632,72 @@ private slots:
         QVERIFY2(printed.contains("J-PRINTED"), qPrintable(printed));
         QVERIFY2(printed.contains("10.417"), qPrintable(printed));
         QVERIFY2(printed.contains("1.250"), qPrintable(printed));
+    }
+
+    // The test job with weights typed and saved, then one weight changed and saved: the
+    // History view lists its origin, the original entry and one amendment with the old and
+    // new value and the login name; the printed report holds the amendments; the file
+    // changed with a text editor shows the warning when it is opened, an untouched one not.
+    void historyTracesEveryChange() {
+        qputenv("USER", "lab-tech");
+        m_main->CreateTestJob();
+        TfrmJob* job = m_main->findChildren<TfrmJob*>().back();
+        QTest::keyClicks(field(job, "edtFinalWt"), "12.345");
+        QTest::keyClicks(field(job, "edtInitialWt"), "12.300");
+        QVERIFY(job->btnSaveClick());
+        field(job, "edtFinalWt")->selectAll();
+        QTest::keyClicks(field(job, "edtFinalWt"), "12.4");
+        QVERIFY(job->btnSaveClick());
+
+        const QStringList rows = historyRows(job);
+        QCOMPARE(rows.size(), 4);
+        QVERIFY2(rows[0].contains("|lab-tech|Downloaded|||"), qPrintable(rows[0]));
+        QVERIFY2(rows[1].endsWith("|lab-tech|Entered|Final Wt||12.345"), qPrintable(rows[1]));
+        QVERIFY2(rows[2].endsWith("|lab-tech|Entered|Initial Wt||12.300"), qPrintable(rows[2]));
+        QVERIFY2(rows[3].endsWith("|lab-tech|Amended|Final Wt|12.345|12.400"), qPrintable(rows[3]));
+        const QRegularExpression isoTime(
+            "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d\\|");
+        QVERIFY2(isoTime.match(rows[3]).hasMatch(), qPrintable(rows[3]));
+
+        const QString pdf = m_env->path("history.pdf");
+        PrintRequest answer;
+        answer.outputFile = pdf.toStdString();
+        m_env->dialogs.printAnswers = {answer};
+        job->btnPrint->click();
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains("Amendments:"), qPrintable(printed));
+        const QRegularExpression amendment("lab-tech +FINALWT: 12.345 . 12.400");
+        QVERIFY2(amendment.match(printed).hasMatch(), qPrintable(printed));
+
+        const QString saved = m_env->path("JOBS") + "/" + cell(job, "lblJobFile");
+        job->close();
+        flushDeletes();
+        TfrmJob* untouched = openSaved(saved);
+        QVERIFY(untouched);
+        QVERIFY(!untouched->lblChangedOutside->isVisible());
+        untouched->close();
+        flushDeletes();
+
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        QVERIFY(bytes.contains("FINALWT=12.400\r\n"));
+        writeFile(saved, bytes.replace("FINALWT=12.400", "FINALWT=13.000"));
+        TfrmJob* edited = openSaved(saved);
+        QVERIFY(edited);
+        QVERIFY(edited->lblChangedOutside->isVisible());
+        QCOMPARE(edited->lblChangedOutside->text(),
+                 QString("This file was changed outside VRX Link since it was last saved"));
+        QVERIFY(edited->btnSaveClick());
+        QVERIFY(!edited->lblChangedOutside->isVisible());
+        const QStringList after = historyRows(edited);
+        QCOMPARE(after.size(), 5);
+        QVERIFY2(after[4].endsWith("|lab-tech|File changed outside VRX Link|||"),
+                 qPrintable(after[4]));
     }
 };
 

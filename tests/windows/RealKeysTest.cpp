@@ -1,6 +1,7 @@
 // Hot keys on a real X display, typed as a person types them while the cursor is in a text
 // field: each command runs once, and keys that are no command still reach the field once.
 #include "RealKeys.h"
+#include "JobHistoryView.h"
 #include "WindowTestEnv.h"
 #include "fVRXConfig.h"
 #include "fVRXJob.h"
@@ -11,7 +12,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -101,6 +104,37 @@ private slots:
         QCOMPARE(job->findChild<QLabel*>("dspDeltaWt")->text(), QString("0.250  "));
         if (const QByteArray shot = qgetenv("VRXLINK_SCREENSHOTS"); !shot.isEmpty())
             job->grab().save(QString::fromLocal8Bit(shot) + "/job-weights.png");
+    }
+
+    // The History view from the keyboard: a weight typed and saved with Ctrl+S, then Tab from
+    // the notes to History and Space open it with its list focused; Esc closes it alone.
+    void historyViewFromTheKeyboard() {
+        m_main->CreateTestJob();
+        QPointer<TfrmJob> job = m_main->findChildren<TfrmJob*>().back();
+        QVERIFY(FocusForReal(job, job->findChild<QLineEdit*>("edtFinalWt")));
+        QVERIFY(PressRealKeys({"2", "period", "5", "ctrl+s"}));
+        QVERIFY(!job->DataChanged);
+        QVERIFY(FocusForReal(job, job->findChild<QPlainTextEdit*>("memNotes")));
+        QVERIFY(PressRealKeys({"Tab"}));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(job->btnHistory));
+        QVERIFY(PressRealKeys({"space"}, 400));
+
+        TJobHistoryView* history = job->HistoryView();
+        QVERIFY(history);
+        QVERIFY(QTest::qWaitForWindowActive(history));
+        QVERIFY(QTest::qWaitFor([history] { return history->lvHistory->hasFocus(); }, 2000));
+        QTreeWidget* list = history->lvHistory;
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(list->topLevelItem(0)->text(2), QString("Downloaded"));
+        QCOMPARE(list->topLevelItem(1)->text(3), QString("Final Wt"));
+        QCOMPARE(list->topLevelItem(1)->text(5), QString("2.500"));
+        if (const QByteArray shot = qgetenv("VRXLINK_SCREENSHOTS"); !shot.isEmpty())
+            history->grab().save(QString::fromLocal8Bit(shot) + "/job-history.png");
+
+        QVERIFY(PressRealKeys({"Escape"}));
+        QVERIFY(!history->isVisible());
+        QVERIFY2(job && job->isVisible(), "Esc in the History view closes only the view");
+        QVERIFY(m_env->dialogs.shown.empty());
     }
 
     void setupSavesOnceFromAField() {

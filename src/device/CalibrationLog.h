@@ -1,0 +1,42 @@
+// The calibration log: every value the program sends to a unit's calibration (Set
+// Parameters, also after loading a parameter set) and every "save" and "restore", one CSV
+// file per unit serial number in the program's calibration folder (CalData/<serial>.csv),
+// UTF-8, RFC 4180, rows ended by CR LF, appended to and never rewritten otherwise. Columns:
+// Time (ISO 8601 with offset), Login, Model, Serial, Parameter, Before (the unit's listing
+// before the command), Sent, After (the unit's listing after it; empty when the unit did
+// not list it again).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TCalLogEntry {
+    std::string When, Login, Model, Serial, Parameter, Before, Sent, After; // UTF-8
+    bool operator==(const TCalLogEntry&) const = default;
+};
+
+// One row per "NAME=value" command sent: the name, its value in the listing before, the
+// value sent and its value in the listing after (listings are the unit's NAME=VALUE lines in
+// Windows-1252). `common` gives the time, login, model and serial of every row.
+std::vector<TCalLogEntry> CalSetEntries(const std::vector<std::string>& commands,
+                                        const std::vector<std::string>& before,
+                                        const std::vector<std::string>& after,
+                                        const TCalLogEntry& common);
+// A "save" or "restore": one row per listed value it changed, or one row without a
+// parameter when it changed none.
+std::vector<TCalLogEntry> CalUnitCommandEntries(const std::string& command,
+                                                const std::vector<std::string>& before,
+                                                const std::vector<std::string>& after,
+                                                const TCalLogEntry& common);
+
+// The log file of a unit in `calFolder` (UTF-8 path): the serial number with any character
+// other than letters, digits, "-" and "_" replaced by "_" ("unknown" when empty) + ".csv".
+std::string CalLogPath(const std::string& calFolder, const std::string& serial);
+// Appends rows (and the header to a new file), writing the file safely; throws TVrxError
+// with the system's reason.
+void AppendCalLog(const std::string& path, const std::vector<TCalLogEntry>& entries);
+// The log's rows in file order, header left out; none for a missing file.
+std::vector<TCalLogEntry> ReadCalLog(const std::string& path);
+// The rows of a log's bytes.
+std::vector<TCalLogEntry> ParseCalLog(std::string_view bytes);
