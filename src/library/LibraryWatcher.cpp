@@ -28,11 +28,18 @@ void TLibraryWatcher::Watch(const TLibraryContext& context, const QStringList& f
     m_context = context;
     m_stamps.clear();
     m_folders.clear();
+    m_watchedFiles = 0;
     watchFolder(context.DataFolder);
     for (const QString& file : files)
         m_stamps.insert(file, stampOf(file));
-    if (!files.isEmpty())
-        m_watcher.addPaths(files);
+    const QStringList watched = files.mid(0, kMostWatchedFiles);
+    if (!watched.isEmpty())
+        m_watchedFiles = static_cast<int>(watched.size() - m_watcher.addPaths(watched).size());
+}
+
+void TLibraryWatcher::watchFile(const QString& filePath) {
+    if (m_watchedFiles < kMostWatchedFiles && m_watcher.addPath(filePath))
+        ++m_watchedFiles;
 }
 
 void TLibraryWatcher::watchFolder(const QString& folder) {
@@ -52,7 +59,7 @@ void TLibraryWatcher::Refresh(const QString& filePath) {
     const bool known = m_stamps.contains(filePath);
     m_stamps.insert(filePath, stampOf(filePath));
     if (!known)
-        m_watcher.addPath(filePath);
+        watchFile(filePath);
     auto read = ReadLibraryRow(filePath, m_context);
     if (const auto* row = std::get_if<TLibraryRow>(&read))
         emit RowRead(*row);
@@ -63,7 +70,8 @@ void TLibraryWatcher::Refresh(const QString& filePath) {
 void TLibraryWatcher::forget(const QString& filePath) {
     if (!m_stamps.remove(filePath))
         return;
-    m_watcher.removePath(filePath);
+    if (m_watcher.removePath(filePath))
+        --m_watchedFiles;
     emit FileRemoved(filePath);
 }
 

@@ -1,7 +1,10 @@
 // Keeps the library's rows in step with the data folder while the window is open: the folders
 // (subfolders included) and the job files are watched, and only a file that changed, came or
 // went is read again. Saving through a rename (as every save of the program does) shows as a
-// change of the folder; writing over a file in place as a change of the file.
+// change of the folder; writing over a file in place as a change of the file. The system's
+// watches are shared by every program of the user, so at most kMostWatchedFiles files are
+// watched one by one: beyond them, a file written in place is read again at the next change
+// of its folder or at a rescan.
 #pragma once
 
 #include "LibraryScan.h"
@@ -11,6 +14,8 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+
+inline constexpr int kMostWatchedFiles = 20000;
 
 class TLibraryWatcher : public QObject {
     Q_OBJECT
@@ -41,9 +46,11 @@ private:
     void folderChanged(const QString& folder);
     void watchFolder(const QString& folder);
     void forget(const QString& filePath);
+    void watchFile(const QString& filePath);
 
     QFileSystemWatcher m_watcher;
     TLibraryContext m_context;
     QHash<QString, TStamp> m_stamps;
     QSet<QString> m_folders;
+    int m_watchedFiles = 0;
 };
