@@ -124,7 +124,9 @@ void TLibraryFilterModel::SetLibrary(TLibraryModel* library) {
 void TLibraryFilterModel::SetFilter(const TLibraryFilter& filter) {
     m_filter = filter;
     m_matcher = TLibraryMatcher(filter);
-    invalidateRowsFilter();
+    // The whole mapping made again at once: the rows a search keeps lie anywhere, and telling
+    // a view of every range removed costs far more than telling it the layout changed.
+    invalidate();
 }
 
 const TLibraryRow& TLibraryFilterModel::RowAt(int row) const {

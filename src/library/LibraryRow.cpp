@@ -106,10 +106,32 @@ std::optional<qint64> ParseUnitTimeStamp(const QString& text) {
     return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
 }
 
+namespace {
+// A character without letter case and accents, appended: ASCII at once, others by their
+// decomposition (repeated, "ǖ" -> "ü" + macron -> "u" + diaeresis + macron) without the marks.
+void appendFolded(QChar c, QString& folded) {
+    if (c.unicode() < 0x80) {
+        folded += c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c;
+        return;
+    }
+    if (c.category() == QChar::Mark_NonSpacing)
+        return;
+    const QString parts = c.decomposition();
+    if (parts.isEmpty()) {
+        folded += c.toCaseFolded();
+        return;
+    }
+    for (const QChar part : parts)
+        appendFolded(part, folded);
+}
+} // namespace
+
 std::string FoldForSearch(const QString& text) {
-    QString folded = text.normalized(QString::NormalizationForm_KD);
-    folded.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
-    return folded.toCaseFolded().toStdString();
+    QString folded;
+    folded.reserve(text.size());
+    for (const QChar c : text)
+        appendFolded(c, folded);
+    return folded.toStdString();
 }
 
 TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,

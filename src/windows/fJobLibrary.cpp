@@ -25,7 +25,7 @@
 
 namespace {
 // Column widths in pixels, in column order: wide enough for the values the unit writes.
-constexpr int kColumnWidths[kLibraryColumnCount] = {190, 150, 130, 70, 70, 90, 140, 90,
+constexpr int kColumnWidths[kLibraryColumnCount] = {190, 150, 150, 70, 70, 90, 140, 90,
                                                     70,  110, 75,  75, 70, 85, 85,  190};
 // How many unread files the status line's tooltip names; the list names all of them.
 constexpr int kNotReadInTooltip = 10;
@@ -118,9 +118,9 @@ void TfrmJobLibrary::buildWindow() {
     grdJobs->setWordWrap(false);
     grdJobs->setAlternatingRowColors(true);
     grdJobs->verticalHeader()->hide();
+    // Rows of one height: the view then never measures rows, whatever their number.
+    grdJobs->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdJobs->verticalHeader()->setDefaultSectionSize(grdJobs->fontMetrics().height() + 6);
-    for (int c = 0; c < kLibraryColumnCount; ++c)
-        grdJobs->setColumnWidth(c, kColumnWidths[c]);
     grdJobs->setSortingEnabled(true);
     grdJobs->sortByColumn(static_cast<int>(TLibraryColumn::File), Qt::AscendingOrder);
     layout->addWidget(grdJobs, 1);
@@ -220,7 +220,11 @@ void TfrmJobLibrary::applyLanguage() {
     for (const char* key : kJobLibraryColumnKeys)
         captions << text(key);
     m_library.SetCaptions(captions, text("rsFlowOutside"));
-    edtSearch->setPlaceholderText(edtSearch->toolTip());
+    // Each column as wide as its values need, and as its caption in this language needs.
+    const QFontMetrics metrics = grdJobs->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < kLibraryColumnCount; ++c)
+        grdJobs->setColumnWidth(
+            c, std::max(kColumnWidths[c], metrics.horizontalAdvance(captions[c]) + 24));
     showStatus();
 }
 
@@ -230,6 +234,9 @@ void TfrmJobLibrary::Rescan() {
     prgScan->setValue(0);
     prgScan->show();
     showStatus();
+    // Rows read are appended while the folder is read and sorted once at the end: sorting
+    // each batch in would move rows under the reader and cost more than the reading.
+    m_rows.setDynamicSortFilter(false);
     m_scanner.Start(m_context);
 }
 
@@ -253,6 +260,7 @@ void TfrmJobLibrary::forgetSkip(const QString& filePath) {
 
 void TfrmJobLibrary::scanFinished() {
     prgScan->hide();
+    m_rows.setDynamicSortFilter(true);
     QStringList files;
     files.reserve(m_library.rowCount() + m_skipped.size());
     for (int r = 0; r < m_library.rowCount(); ++r)

@@ -179,3 +179,14 @@ TEST(LibraryModel, RowsReplacedAndRemovedByFile) {
     EXPECT_EQ(filtered.RowAt(0).Site(), "three");
     EXPECT_EQ(filtered.RowAt(1).Site(), "tres");
 }
+
+TEST(LibraryFilter, FoldingDropsCaseAndAccentsOnly) {
+    const struct {
+        const char* text;
+        const char* folded;
+    } cases[] = {{"José MARÍA", "jose maria"}, {"ÅNGSTRÖM Ñu", "angstrom nu"},
+                 {"ǖ", "u"},                   {"Straße", "straße"},
+                 {"Ωtrabajo", "ωtrabajo"},     {"a\tB", "a\tb"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FoldForSearch(QString::fromUtf8(c.text)), c.folded) << c.text;
+}

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -42,6 +43,10 @@ bool atJoseMaria(int n) {
 }
 QDate startOf(int n) {
     return QDate(2009 + n % 2, 1 + n % 12, 1 + n % 28);
+}
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 QString plain(const QLabel* label) {
     return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
@@ -265,6 +270,35 @@ private slots:
         QVERIFY(QFile::remove(m_folder + "/GONE.VLA"));
         QVERIFY(QTest::qWaitFor([&] { return library->Skipped().size() == 1; }, 5000));
         QCOMPARE(plain(library->lblStatus), QString::fromUtf8("302 jobs · 1 file not read"));
+    }
+
+    void theChosenJobsGoToOneCsvTableAndOnePdf() {
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        QTest::keyClicks(library->edtSearch, "harbour");
+        library->grdJobs->selectAll();
+        const int chosen = library->Rows().rowCount();
+        QCOMPARE(chosen, countJobs([](int n) { return n % 5 == 2; }));
+
+        const QString csv = m_env->path("chosen.csv");
+        m_env->dialogs.fileAnswers.push_back(csv.toStdString());
+        library->btnExportCsv->click();
+        const QStringList lines =
+            QString::fromUtf8(readFile(csv)).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), chosen + 1);
+        QVERIFY(lines[0].contains("JOBFILE,JOBDIR,NAME,MODEL"));
+        QVERIFY(lines[0].contains(",DELTAWT,ACTCONC,STDCONC,FLOWDEV,FLOWCHECK"));
+        QVERIFY(lines[1].contains("Harbour Road"));
+
+        const QString pdf = m_env->path("chosen.pdf");
+        m_env->dialogs.fileAnswers.push_back(pdf.toStdString());
+        library->btnPrintPdf->click();
+        QVERIFY(readFile(pdf).startsWith("%PDF"));
+        QVERIFY(m_env->dialogs.tasks().empty());
+
+        library->grdJobs->clearSelection();
+        library->btnExportCsv->click();
+        QCOMPARE(m_env->dialogs.plainMessages().back(), "Choose one or more jobs first.");
     }
 
     void theStatusLineSpeaksSpanish() {
