@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <time.h>
 
 namespace {
 // The machine is shared: the fastest of a few runs is the figure least disturbed by others.
@@ -57,6 +58,14 @@ double listing(const TLibraryContext& context) {
     if (scan.Rows.empty())
         std::puts("(no rows)");
     return timer.nsecsElapsed() / 1e6;
+}
+
+// The processor time of the calling thread: on a shared machine the wall time of a key also
+// holds the time spent waiting for a processor.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 long peakKiB() {
@@ -124,27 +133,28 @@ void measure(int jobs, const QString& root, TfrmVRXLink& main) {
     if (!library)
         return;
     QLineEdit* search = library->edtSearch;
-    double worst = 0, total = 0;
+    double worst = 0, total = 0, worstCpu = 0, totalCpu = 0;
     const QString word = "jose";
-    for (const QChar letter : word) {
-        QElapsedTimer key;
-        key.start();
-        QTest::keyClick(search, letter.toLatin1());
-        const double ms = key.nsecsElapsed() / 1e6;
+    const auto press = [&](int key) {
+        QElapsedTimer wall;
+        const double cpuStart = threadCpuMs();
+        wall.start();
+        QTest::keyClick(search, static_cast<Qt::Key>(key));
+        const double ms = wall.nsecsElapsed() / 1e6;
+        const double cpu = threadCpuMs() - cpuStart;
         worst = std::max(worst, ms);
         total += ms;
-    }
-    for (int i = 0; i < word.size(); ++i) {
-        QElapsedTimer key;
-        key.start();
-        QTest::keyClick(search, Qt::Key_Backspace);
-        const double ms = key.nsecsElapsed() / 1e6;
-        worst = std::max(worst, ms);
-        total += ms;
-    }
-    std::printf("%7d jobs: search keystroke mean %6.1f ms, worst %6.1f ms (goal <= 30 ms at "
-                "10,000)\n",
-                jobs, total / (2 * word.size()), worst);
+        worstCpu = std::max(worstCpu, cpu);
+        totalCpu += cpu;
+    };
+    for (const QChar letter : word)
+        press(letter.toUpper().unicode());
+    for (int i = 0; i < word.size(); ++i)
+        press(Qt::Key_Backspace);
+    const int keys = 2 * static_cast<int>(word.size());
+    std::printf("%7d jobs: search keystroke mean %6.1f ms, worst %6.1f ms; processor time of "
+                "the window's thread mean %6.1f ms, worst %6.1f ms (goal <= 30 ms at 10,000)\n",
+                jobs, total / keys, worst, totalCpu / keys, worstCpu);
     library->close();
     QTest::qWait(50);
 }

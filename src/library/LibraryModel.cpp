@@ -1,5 +1,7 @@
 #include "LibraryModel.h"
 
+#include <algorithm>
+
 TLibraryMatcher::TLibraryMatcher(const TLibraryFilter& filter)
     : m_filter(filter), m_needle(FoldForSearch(filter.Search.trimmed())) {}
 
@@ -118,7 +120,27 @@ TLibraryFilterModel::TLibraryFilterModel(QObject* parent) : QSortFilterProxyMode
 
 void TLibraryFilterModel::SetLibrary(TLibraryModel* library) {
     m_library = library;
+    const auto unranked = [this] { m_rankedColumn = -1; };
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(library, signal, this, unranked);
+    connect(library, &QAbstractItemModel::modelReset, this, unranked);
+    connect(library, &QAbstractItemModel::dataChanged, this, unranked);
     setSourceModel(library);
+}
+
+void TLibraryFilterModel::rankRows(int column) const {
+    const int count = m_library->rowCount();
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int r = 0; r < count; ++r)
+        order[static_cast<size_t>(r)] = r;
+    const auto by = static_cast<TLibraryColumn>(column);
+    std::stable_sort(order.begin(), order.end(), [this, by](int a, int b) {
+        return CompareLibraryRows(m_library->Row(a), m_library->Row(b), by) < 0;
+    });
+    m_rank.assign(static_cast<size_t>(count), 0);
+    for (int place = 0; place < count; ++place)
+        m_rank[static_cast<size_t>(order[static_cast<size_t>(place)])] = place;
+    m_rankedColumn = column;
 }
 
 void TLibraryFilterModel::SetFilter(const TLibraryFilter& filter) {
@@ -138,6 +160,8 @@ bool TLibraryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) co
 }
 
 bool TLibraryFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    return CompareLibraryRows(m_library->Row(left.row()), m_library->Row(right.row()),
-                              static_cast<TLibraryColumn>(left.column())) < 0;
+    if (m_rankedColumn != left.column() ||
+        m_rank.size() != static_cast<size_t>(m_library->rowCount()))
+        rankRows(left.column());
+    return m_rank[static_cast<size_t>(left.row())] < m_rank[static_cast<size_t>(right.row())];
 }

@@ -87,7 +87,14 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    // Every source row's place in the order of a column, made once per column and per change
+    // of the rows: sorting the rows a filter keeps then compares two numbers, so that a
+    // keystroke costs no text comparisons however many rows there are.
+    void rankRows(int column) const;
+
     TLibraryModel* m_library = nullptr;
     TLibraryFilter m_filter;
     TLibraryMatcher m_matcher;
+    mutable std::vector<int> m_rank;
+    mutable int m_rankedColumn = -1;
 };
