@@ -4,6 +4,7 @@
 // and goes through the same libraries (device link, parser, job files, naming, report), so
 // what it writes is what the windows write. It links no widgets: reports are painted on
 // the offscreen platform.
+#include "CliList.h"
 #include "CliSupport.h"
 #include "Concentration.h"
 #include "Cp1252.h"
@@ -237,7 +238,9 @@ const char* const kUsage =
     "  show [--port N]                     the unit's calibration listing\n"
     "  report JOB.VLA... --pdf OUT.pdf     job reports to a PDF file\n"
     "  export JOB.VLA|FOLDER... --csv OUT.csv   jobs to a CSV table (- for standard output;\n"
-    "                                      --spreadsheet for opening in a spreadsheet)\n\n"
+    "                                      --spreadsheet for opening in a spreadsheet)\n"
+    "  list [FOLDER] [--search TEXT] [--awaiting-weights] [--flow-outside] [--from DATE]\n"
+    "       [--to DATE]                    the jobs of a folder, one a line\n\n"
     "vrxlink-cli <command> --help tells more; vrxlink-cli --version prints the version.\n";
 } // namespace
 
@@ -303,6 +306,8 @@ int main(int argc, char** argv) {
         return commandReport(absolute);
     if (command == "export")
         return commandExport(absolute);
+    if (command == "list")
+        return commandList(absolute);
     std::cerr << "vrxlink-cli: unknown command " << ToUtf8(command) << "\n" << kUsage;
     return kExitUsage;
 }

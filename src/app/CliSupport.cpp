@@ -48,7 +48,7 @@ TOptions::TOptions(const QString& synopsis, const QString& description, const QS
         parser.addPositionalArgument("files", arguments);
 }
 
-bool TOptions::parse(const QStringList& args, bool needsFiles) {
+bool TOptions::parse(const QStringList& args, bool needsFiles, bool filesOptional) {
     if (!parser.parse(args)) {
         status = fail(kExitUsage, ToUtf8(parser.errorText()) + " (see --help)");
         return false;
@@ -64,7 +64,7 @@ bool TOptions::parse(const QStringList& args, bool needsFiles) {
         status = fail(kExitUsage, "no input files given (see --help)");
         return false;
     }
-    if (!needsFiles && !parser.positionalArguments().isEmpty()) {
+    if (!needsFiles && !filesOptional && !parser.positionalArguments().isEmpty()) {
         status =
             fail(kExitUsage, "unexpected argument " + ToUtf8(parser.positionalArguments().first()) +
                                  " (see --help)");

@@ -55,7 +55,8 @@ public:
 };
 
 // A subcommand's options: --help always, the others as given. parse() returns false after
-// printing help (status in `status`) or a usage error.
+// printing help (status in `status`) or a usage error; names on the command line are
+// refused unless `needsFiles` or `filesOptional`.
 struct TOptions {
     QCommandLineParser parser;
     QString usage;
@@ -63,7 +64,7 @@ struct TOptions {
 
     TOptions(const QString& synopsis, const QString& description, const QString& arguments,
              const QList<QCommandLineOption>& options);
-    bool parse(const QStringList& args, bool needsFiles);
+    bool parse(const QStringList& args, bool needsFiles, bool filesOptional = false);
 };
 
 extern const QCommandLineOption kPortOption;

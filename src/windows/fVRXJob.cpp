@@ -69,19 +69,21 @@ protected:
 
 } // namespace
 
-TfrmJob::TfrmJob(TfrmVRXLink* owner)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                         Qt::WindowCloseButtonHint),
-      m_owner(owner), siLangLinked1(this, MakeJobWindowTable(), owner->siLangDispatcher1) {
+TfrmJob::TfrmJob(TfrmVRXLink* owner) : TfrmJob(owner, owner->JobWindowNeeds()) {}
+
+TfrmJob::TfrmJob(QWidget* parent, const TJobWindowNeeds& needs)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      m_showHelp(needs.ShowHelp), siLangLinked1(this, MakeJobWindowTable(), *needs.Languages) {
     setObjectName("frmJob");
     setAttribute(Qt::WA_DeleteOnClose);
-    siLangLinked1.Table().CopyDialogCaptionsFrom(owner->LanguageTable());
+    siLangLinked1.Table().CopyDialogCaptionsFrom(*needs.DialogCaptions);
     buildWindow();
     DataChanged = true;
     FromFile = false;
     ApplyJobTheme();
-    if (QScreen* shown = owner->screen())
+    if (QScreen* shown = parent ? parent->screen() : screen())
         move(shown->availableGeometry().center() - rect().center());
     siLangLinked1.AfterApply([this] {
         fitProgramName();
@@ -558,6 +560,7 @@ bool TfrmJob::btnSaveClick() {
         m_historyView->Fill(JobData);
     m_savedByThisWindow = true;
     DataChanged = false;
+    emit Saved(QString::fromStdString(m_readFrom.empty() ? JobFilePath(JobData) : m_readFrom));
     return true;
 }
 
@@ -602,7 +605,8 @@ void TfrmJob::btnPrintClick() {
 }
 
 void TfrmJob::btnHelpClick() {
-    m_owner->actHelpExecute();
+    if (m_showHelp)
+        m_showHelp();
 }
 
 void TfrmJob::btnCloseClick() {

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -18,9 +20,20 @@ class TfrmVRXLink;
 class TKeyPreview;
 class TJobHistoryView;
 
+// What a job window needs from the window that opens it: the language dispatcher it follows,
+// the table whose dialog captions its dialogs use, and how to show the help. Any window can
+// open a job window with these.
+struct TJobWindowNeeds {
+    TsiLangDispatcher* Languages = nullptr;
+    const TsiLang* DialogCaptions = nullptr;
+    std::function<void()> ShowHelp;
+};
+
 class TfrmJob : public QWidget {
     Q_OBJECT
 public:
+    TfrmJob(QWidget* parent, const TJobWindowNeeds& needs);
+    // Opened by the main window, with what it gives (TfrmVRXLink::JobWindowNeeds).
     explicit TfrmJob(TfrmVRXLink* owner);
     ~TfrmJob() override;
 
@@ -45,6 +58,11 @@ public:
     // Shows the record's origin and amendments (the History view).
     void btnHistoryClick();
 
+signals:
+    // A save wrote the job's file (its file system path), so that lists of jobs show it.
+    void Saved(const QString& filePath);
+
+public:
     QLabel* lblProgramName;
     QLabel* lblDownloaded;
     QLabel* lblSysName;
@@ -116,7 +134,7 @@ private:
     QLineEdit* fieldFor(const std::string& key) const;
     QLabel* cellFor(const std::string& key) const;
 
-    TfrmVRXLink* m_owner;
+    std::function<void()> m_showHelp;
     TWindowLang siLangLinked1;
     TKeyPreview* m_keyPreview = nullptr;
     std::vector<QLabel*> m_cells;

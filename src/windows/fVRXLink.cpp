@@ -2,6 +2,7 @@
 
 #include "CmdLineRtns.h"
 #include "CommandPanel.h"
+#include "Cp1252.h"
 #include "DialogSeam.h"
 #include "EditStamp.h"
 #include "HelpFiles.h"
@@ -24,6 +25,7 @@
 #include "Theme.h"
 #include "VrxError.h"
 #include "WindowPlacement.h"
+#include "fJobLibrary.h"
 #include "fVRXAbout.h"
 #include "fVRXCalibrate.h"
 #include "fVRXConfig.h"
@@ -36,8 +38,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -117,6 +121,7 @@ void TfrmVRXLink::buildWindow() {
     actCal = makeAction("actCal", "Calibrate");
     actTalk = makeAction("actTalk", "Talk");
     actParse = makeAction("actParse", "Parse");
+    actLibrary = makeAction("actLibrary", "Job Library (Ctrl+L)");
     connectCommand(actDownload, &TfrmVRXLink::actDownloadExecute);
     connectCommand(actOpen, &TfrmVRXLink::actOpenExecute);
     connectCommand(actParse, &TfrmVRXLink::actParseExecute);
@@ -127,6 +132,7 @@ void TfrmVRXLink::buildWindow() {
     connectCommand(actCal, &TfrmVRXLink::actCalExecute);
     connectCommand(actTalk, &TfrmVRXLink::actTalkExecute);
     connectCommand(actClose, &TfrmVRXLink::actCloseExecute);
+    connect(actLibrary, &QAction::triggered, this, &TfrmVRXLink::actLibraryExecute);
 
     const QString subtitle = "PC link for portable air samplers";
     m_tealBanner = new TBanner(kThemeTeal, "VRX Link", subtitle, this);
@@ -150,6 +156,13 @@ void TfrmVRXLink::buildWindow() {
         m_panels.push_back(panel);
         column->addWidget(panel);
     }
+    // The job library has no panel of the specification's; it is found here and by Ctrl+L.
+    auto* library = new QPushButton(actLibrary->text(), m_commandColumn);
+    library->setObjectName("btnJobLibrary");
+    library->setFlat(true);
+    library->setCursor(Qt::PointingHandCursor);
+    connect(library, &QPushButton::clicked, actLibrary, &QAction::trigger);
+    column->addWidget(library, 0, Qt::AlignRight);
     column->addStretch();
 
     AdvOfficeStatusBar1 = new TStatusBar(this);
@@ -214,7 +227,7 @@ void TfrmVRXLink::siLangDispatcher1ChangeLanguage() {
 
 std::string TfrmVRXLink::HotKeyList(bool debug, bool factory) {
     std::string text = "HELP\rCtrl-Shift-Q - Show Data Received\rCtrl-Shift-J - Create Test Job\r"
-                       "Ctrl-Shift-T - VRXTalk";
+                       "Ctrl-Shift-T - VRXTalk\rCtrl-L - Job Library";
     if (debug)
         text += "\rCtrl-Shift-C - Show Communications Info";
     if (factory)
@@ -254,6 +267,9 @@ bool TfrmVRXLink::FormKeyDown(QKeyEvent* event) {
             return true;
         case Qt::Key_H:
             actHelp->trigger();
+            return true;
+        case Qt::Key_L:
+            actLibrary->trigger();
             return true;
         default:
             return false;
@@ -385,6 +401,24 @@ void TfrmVRXLink::actBatteryExecute() {
     TDeviceOperations device = DeviceOperations();
     TfrmSetBattery setBattery(device, siLangDispatcher1, this);
     setBattery.exec();
+}
+
+TJobWindowNeeds TfrmVRXLink::JobWindowNeeds() {
+    return {&siLangDispatcher1, &LanguageTable(), [this] { actHelpExecute(); }};
+}
+
+void TfrmVRXLink::actLibraryExecute() {
+    if (!m_library) {
+        TLibraryContext context;
+        context.DataFolder = QDir::cleanPath(
+            QDir::current().absoluteFilePath(FromUtf8(Cp1252ToUtf8(Trim(Config.JobDir)))));
+        context.TolerancePercent = Config.FlowTolerance;
+        context.Separator = LocaleDecimalSeparator();
+        m_library = new TfrmJobLibrary(this, context, JobWindowNeeds());
+    }
+    m_library->show();
+    m_library->raise();
+    m_library->activateWindow();
 }
 
 TfrmJob* TfrmVRXLink::openJobWindow(bool fromFile) {

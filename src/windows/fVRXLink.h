@@ -8,8 +8,10 @@
 #include "DeviceOperations.h"
 #include "JobRecord.h"
 #include "LangApply.h"
+#include "fVRXJob.h"
 #include "siLang.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QAction;
@@ -18,7 +20,7 @@ class TBanner;
 class TCommandPanel;
 class TKeyPreview;
 class TStatusBar;
-class TfrmJob;
+class TfrmJobLibrary;
 
 class TfrmVRXLink : public QWidget {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
         return siLang1.GetTextOrDefault(key);
     }
     TsiLang& LanguageTable() { return siLang1.Table(); }
+    // What the job windows opened from here, and from the job library, are given.
+    TJobWindowNeeds JobWindowNeeds();
 
     void ApplyTheme();
 
@@ -70,6 +74,7 @@ public:
     QAction* actCal;
     QAction* actTalk;
     QAction* actParse;
+    QAction* actLibrary;
 
 public slots:
     void actDownloadExecute();
@@ -81,6 +86,7 @@ public slots:
     void actHelpExecute();
     void actCalExecute();
     void actTalkExecute();
+    void actLibraryExecute();
     void actCloseExecute();
     void AdvOfficeStatusBar1Click();
 
@@ -112,5 +118,7 @@ private:
     TKeyPreview* m_keyPreview = nullptr;
     // The commands sent from the terminal in this run, for its Up and Down keys.
     CommandHistory m_talkHistory;
+    // The job library, while it is open: one at a time.
+    QPointer<TfrmJobLibrary> m_library;
     bool m_shown = false;
 };

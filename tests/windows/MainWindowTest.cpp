@@ -227,7 +227,7 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("text");
         const QString base = "HELP\rCtrl-Shift-Q - Show Data Received\rCtrl-Shift-J - Create Test "
-                             "Job\rCtrl-Shift-T - VRXTalk";
+                             "Job\rCtrl-Shift-T - VRXTalk\rCtrl-L - Job Library";
         QTest::newRow("none") << QStringList{} << base;
         QTest::newRow("debug") << QStringList{"-DEBUG"}
                                << base + "\rCtrl-Shift-C - Show Communications Info";

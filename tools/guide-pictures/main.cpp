@@ -6,6 +6,7 @@
 #include "MessageBoxes.h"
 #include "ProgramFolder.h"
 #include "QtDialogs.h"
+#include "fJobLibrary.h"
 #include "fVRXJob.h"
 #include "fVRXLink.h"
 #include "uVRXCommon.h"
@@ -17,6 +18,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
 
@@ -99,6 +101,20 @@ QList<TfrmJob*> jobWindows() {
 void takePictures(TfrmVRXLink& main) {
     settle(800);
     save(&main, "main-window");
+
+    // The job library over the data folder, once every file is read.
+    main.actLibrary->trigger();
+    if (auto* library = main.findChild<TfrmJobLibrary*>()) {
+        const auto* progress = library->findChild<QProgressBar*>("prgScan");
+        for (int waited = 0; progress->isVisibleTo(library) && waited < 60000; waited += 100)
+            settle(100);
+        settle(300);
+        save(library, "job-library");
+        library->close();
+    } else {
+        std::cerr << "Ctrl+L opened no job library\n";
+        ++g_failures;
+    }
 
     captureModal("setup", [&] { main.actSetup->trigger(); });
     captureModal("set-run", [&] { main.actRun->trigger(); });

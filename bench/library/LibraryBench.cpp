@@ -1,0 +1,181 @@
+// The job library at scale: folders of 10,000 and 100,000 synthetic jobs (a tenth in a
+// subfolder). Prints, with a warm cache,
+//  - the time to list every job (ScanLibrary: read, record, values) against the time to read
+//    the same files with plain reads, and the time until the window has shown them all;
+//  - the time of one search keystroke in the window (the filter over every row, the table and
+//    the status line updated), for each letter of a word typed;
+//  - the peak memory of the window with 10,000 jobs above that of the window on an empty
+//    folder, each measured in a process of its own.
+// Goals: listing at most 2x the plain reads, a keystroke at most 30 ms at 10,000 rows, at most
+// 60 MB above the empty window at 10,000 rows.
+#include "DialogSeam.h"
+#include "JobFolderMaker.h"
+#include "ScriptedDialogs.h"
+#include "fJobLibrary.h"
+#include "fVRXLink.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <time.h>
+
+namespace {
+// The machine is shared: the fastest of a few runs is the figure least disturbed by others.
+constexpr int kRuns = 3;
+
+double plainReads(const QString& folder) {
+    QElapsedTimer timer;
+    timer.start();
+    size_t bytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.toStdString())) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        bytes += text.size();
+    }
+    if (bytes == 0)
+        std::puts("(nothing read)");
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double listing(const TLibraryContext& context) {
+    QElapsedTimer timer;
+    timer.start();
+    const TLibraryScan scan = ScanLibrary(context);
+    if (scan.Rows.empty())
+        std::puts("(no rows)");
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The processor time of the calling thread: on a shared machine the wall time of a key also
+// holds the time spent waiting for a processor.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+long peakKiB() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// The library window on a folder, shown and filled; null when it did not fill in time.
+TfrmJobLibrary* openWindow(TfrmVRXLink& main, const QString& folder) {
+    TLibraryContext context;
+    context.DataFolder = folder;
+    auto* library = new TfrmJobLibrary(&main, context, main.JobWindowNeeds());
+    library->show();
+    auto* progress = library->findChild<QProgressBar*>("prgScan");
+    QTest::qWait(1);
+    if (!QTest::qWaitFor([progress] { return progress->isHidden(); }, 600000))
+        return nullptr;
+    return library;
+}
+
+// A child run: the window on `folder`, then its peak memory in KiB on standard output.
+int memoryRun(const QString& folder) {
+    TfrmVRXLink main;
+    TfrmJobLibrary* library = openWindow(main, folder);
+    if (!library)
+        return 1;
+    QTest::qWait(200);
+    std::printf("%ld\n", peakKiB());
+    return 0;
+}
+
+long childPeak(const QString& folder) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"--memory", folder});
+    child.waitForFinished(600000);
+    return child.readAllStandardOutput().trimmed().toLong();
+}
+
+void measure(int jobs, const QString& root, TfrmVRXLink& main) {
+    const QString folder = root + QString("/jobs%1").arg(jobs);
+    if (!jobfolder::WriteJobs(folder, jobs)) {
+        std::printf("cannot write %s\n", qPrintable(folder));
+        return;
+    }
+    TLibraryContext context;
+    context.DataFolder = folder;
+    plainReads(folder); // warms the cache
+    double plain = 1e300, list = 1e300;
+    for (int run = 0; run < kRuns; ++run) {
+        plain = std::min(plain, plainReads(folder));
+        list = std::min(list, listing(context));
+    }
+    QElapsedTimer shown;
+    shown.start();
+    TfrmJobLibrary* library = openWindow(main, folder);
+    const double windowMs = shown.nsecsElapsed() / 1e6;
+    std::printf("%7d jobs: plain reads %8.1f ms, listing %8.1f ms (%.2fx, goal <= 2x), "
+                "window filled in %8.1f ms\n",
+                jobs, plain, list, list / plain, windowMs);
+    if (!library)
+        return;
+    QLineEdit* search = library->edtSearch;
+    double worst = 0, total = 0, worstCpu = 0, totalCpu = 0;
+    const QString word = "jose";
+    const auto press = [&](int key) {
+        QElapsedTimer wall;
+        const double cpuStart = threadCpuMs();
+        wall.start();
+        QTest::keyClick(search, static_cast<Qt::Key>(key));
+        const double ms = wall.nsecsElapsed() / 1e6;
+        const double cpu = threadCpuMs() - cpuStart;
+        worst = std::max(worst, ms);
+        total += ms;
+        worstCpu = std::max(worstCpu, cpu);
+        totalCpu += cpu;
+    };
+    for (const QChar letter : word)
+        press(letter.toUpper().unicode());
+    for (int i = 0; i < word.size(); ++i)
+        press(Qt::Key_Backspace);
+    const int keys = 2 * static_cast<int>(word.size());
+    std::printf("%7d jobs: search keystroke mean %6.1f ms, worst %6.1f ms; processor time of "
+                "the window's thread mean %6.1f ms, worst %6.1f ms (goal <= 30 ms at 10,000)\n",
+                jobs, total / keys, worst, totalCpu / keys, worstCpu);
+    library->close();
+    QTest::qWait(50);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ScriptedDialogs dialogs;
+    InstallDialogs(&dialogs);
+    if (argc == 3 && QString(argv[1]) == "--memory")
+        return memoryRun(argv[2]);
+    QTemporaryDir root;
+    TfrmVRXLink main;
+    for (int jobs : {10000, 100000})
+        measure(jobs, root.path(), main);
+    QDir().mkpath(root.path() + "/empty");
+    const long empty = childPeak(root.path() + "/empty");
+    const long full = childPeak(root.path() + "/jobs10000");
+    std::printf("peak memory: empty window %ld KiB, with 10,000 jobs %ld KiB, above the empty "
+                "window %.1f MB (goal <= 60 MB)\n",
+                empty, full, (full - empty) / 1024.0);
+    InstallDialogs(nullptr);
+    return 0;
+}

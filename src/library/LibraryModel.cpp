@@ -1,0 +1,167 @@
+#include "LibraryModel.h"
+
+#include <algorithm>
+
+TLibraryMatcher::TLibraryMatcher(const TLibraryFilter& filter)
+    : m_filter(filter), m_needle(FoldForSearch(filter.Search.trimmed())) {}
+
+bool TLibraryMatcher::Matches(const TLibraryRow& row) const {
+    if (m_filter.AwaitingWeights && row.WeightsPresent)
+        return false;
+    if (m_filter.FlowOutside && !row.FlowOutsideTolerance)
+        return false;
+    if (m_filter.From.isValid() || m_filter.To.isValid()) {
+        if (!row.StartDate.isValid())
+            return false;
+        if (m_filter.From.isValid() && row.StartDate < m_filter.From)
+            return false;
+        if (m_filter.To.isValid() && row.StartDate > m_filter.To)
+            return false;
+    }
+    return m_needle.empty() || row.SearchText.find(m_needle) != std::string::npos;
+}
+
+TLibraryModel::TLibraryModel(QObject* parent) : QAbstractTableModel(parent) {
+    for (int c = 0; c < kLibraryColumnCount; ++c)
+        m_captions << LibraryColumnName(static_cast<TLibraryColumn>(c));
+}
+
+int TLibraryModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int TLibraryModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kLibraryColumnCount;
+}
+
+QVariant TLibraryModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const TLibraryRow& row = Row(index.row());
+    const auto column = static_cast<TLibraryColumn>(index.column());
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+        if (role == Qt::ToolTipRole && column == TLibraryColumn::File)
+            return row.FilePath;
+        return LibraryCellText(row, column, m_outsideWords);
+    }
+    if (role == Qt::TextAlignmentRole && column >= TLibraryColumn::FinalWt)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant TLibraryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < m_captions.size())
+        return m_captions[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void TLibraryModel::SetCaptions(const QStringList& captions, const QString& outsideWords) {
+    if (captions.size() == kLibraryColumnCount)
+        m_captions = captions;
+    m_outsideWords = outsideWords;
+    emit headerDataChanged(Qt::Horizontal, 0, kLibraryColumnCount - 1);
+    if (!m_rows.empty()) {
+        const int flow = static_cast<int>(TLibraryColumn::FlowVsSet);
+        emit dataChanged(index(0, flow), index(rowCount() - 1, flow));
+    }
+}
+
+void TLibraryModel::Clear() {
+    beginResetModel();
+    m_rows.clear();
+    m_rowOfFile.clear();
+    endResetModel();
+}
+
+void TLibraryModel::AddRows(const QList<TLibraryRow>& rows) {
+    QList<TLibraryRow> fresh;
+    for (const TLibraryRow& row : rows) {
+        if (RowOfFile(row.FilePath) >= 0)
+            SetRow(row);
+        else
+            fresh.push_back(row);
+    }
+    if (fresh.isEmpty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(fresh.size()) - 1);
+    for (TLibraryRow& row : fresh) {
+        m_rowOfFile.insert(row.FilePath, rowCount());
+        m_rows.push_back(std::move(row));
+    }
+    endInsertRows();
+}
+
+void TLibraryModel::SetRow(TLibraryRow row) {
+    const int at = RowOfFile(row.FilePath);
+    if (at < 0) {
+        AddRows({std::move(row)});
+        return;
+    }
+    m_rows[static_cast<size_t>(at)] = std::move(row);
+    emit dataChanged(index(at, 0), index(at, kLibraryColumnCount - 1));
+}
+
+void TLibraryModel::RemoveFile(const QString& filePath) {
+    const int at = RowOfFile(filePath);
+    if (at < 0)
+        return;
+    beginRemoveRows({}, at, at);
+    m_rows.erase(m_rows.begin() + at);
+    m_rowOfFile.remove(filePath);
+    for (auto it = m_rowOfFile.begin(); it != m_rowOfFile.end(); ++it)
+        if (it.value() > at)
+            --it.value();
+    endRemoveRows();
+}
+
+TLibraryFilterModel::TLibraryFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {}
+
+void TLibraryFilterModel::SetLibrary(TLibraryModel* library) {
+    m_library = library;
+    const auto unranked = [this] { m_rankedColumn = -1; };
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(library, signal, this, unranked);
+    connect(library, &QAbstractItemModel::modelReset, this, unranked);
+    connect(library, &QAbstractItemModel::dataChanged, this, unranked);
+    setSourceModel(library);
+}
+
+void TLibraryFilterModel::rankRows(int column) const {
+    const int count = m_library->rowCount();
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int r = 0; r < count; ++r)
+        order[static_cast<size_t>(r)] = r;
+    const auto by = static_cast<TLibraryColumn>(column);
+    std::stable_sort(order.begin(), order.end(), [this, by](int a, int b) {
+        return CompareLibraryRows(m_library->Row(a), m_library->Row(b), by) < 0;
+    });
+    m_rank.assign(static_cast<size_t>(count), 0);
+    for (int place = 0; place < count; ++place)
+        m_rank[static_cast<size_t>(order[static_cast<size_t>(place)])] = place;
+    m_rankedColumn = column;
+}
+
+void TLibraryFilterModel::SetFilter(const TLibraryFilter& filter) {
+    m_filter = filter;
+    m_matcher = TLibraryMatcher(filter);
+    // The whole mapping made again at once: the rows a search keeps lie anywhere, and telling
+    // a view of every range removed costs far more than telling it the layout changed.
+    invalidate();
+}
+
+const TLibraryRow& TLibraryFilterModel::RowAt(int row) const {
+    return m_library->Row(mapToSource(index(row, 0)).row());
+}
+
+bool TLibraryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    return m_matcher.Matches(m_library->Row(sourceRow));
+}
+
+bool TLibraryFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (m_rankedColumn != left.column() ||
+        m_rank.size() != static_cast<size_t>(m_library->rowCount()))
+        rankRows(left.column());
+    return m_rank[static_cast<size_t>(left.row())] < m_rank[static_cast<size_t>(right.row())];
+}

@@ -1,0 +1,220 @@
+#include "LibraryRow.h"
+
+#include "Concentration.h"
+#include "Cp1252.h"
+#include "NumberText.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace {
+QString textOf(const JobRecord& record, std::string_view key) {
+    return QString::fromStdString(Cp1252ToUtf8(record.GetJobValue(key))).trimmed();
+}
+
+std::optional<double> numberOf(const QString& text, const std::string& separator) {
+    return ParseStoredNumber(text.toStdString(), separator);
+}
+
+int monthOf(const QString& abbreviation) {
+    static const QStringList months = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    return static_cast<int>(months.indexOf(abbreviation.toUpper())) + 1;
+}
+
+QString relativeName(const QString& filePath, const QString& dataFolder) {
+    if (dataFolder.isEmpty())
+        return filePath;
+    const QString relative = QDir(dataFolder).relativeFilePath(filePath);
+    return relative.startsWith("../") ? filePath : relative;
+}
+
+int compareNumbers(const std::optional<double>& a, const std::optional<double>& b) {
+    if (!a || !b)
+        return int(a.has_value()) - int(b.has_value());
+    return *a < *b ? -1 : (*b < *a ? 1 : 0);
+}
+
+std::optional<double> startSeconds(const TLibraryRow& row) {
+    if (!row.StartDate.isValid())
+        return std::nullopt;
+    const int seconds = row.StartTime.isValid() ? row.StartTime.msecsSinceStartOfDay() / 1000 : 0;
+    return double(row.StartDate.toJulianDay()) * 86400.0 + seconds;
+}
+
+std::optional<double> numberOfColumn(const TLibraryRow& row, TLibraryColumn column) {
+    switch (column) {
+    case TLibraryColumn::Downloaded:
+        if (row.DownloadedSeconds)
+            return double(*row.DownloadedSeconds);
+        return std::nullopt;
+    case TLibraryColumn::StartDate:
+        return startSeconds(row);
+    case TLibraryColumn::FinalWt:
+        return row.FinalWt;
+    case TLibraryColumn::InitialWt:
+        return row.InitialWt;
+    case TLibraryColumn::DeltaWt:
+        return row.DeltaWt;
+    case TLibraryColumn::ActConc:
+        return row.ActConc;
+    case TLibraryColumn::StdConc:
+        return row.StdConc;
+    case TLibraryColumn::FlowVsSet:
+        return row.FlowDeviationPercent;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isNumberOrDateColumn(TLibraryColumn column) {
+    return column == TLibraryColumn::Downloaded || column == TLibraryColumn::StartDate ||
+           column >= TLibraryColumn::FinalWt;
+}
+} // namespace
+
+QString LibraryColumnName(TLibraryColumn column) {
+    static const char* const names[kLibraryColumnCount] = {
+        "File",      "Downloaded",   "Start date", "Model",      "Serial No", "Job Code",
+        "Site Name", "Station Code", "Filter ID",  "Operators",  "Final Wt",  "Initial Wt",
+        "Delta Wt",  "Actual Conc.", "Std. Conc.", "Flow vs set"};
+    return QString::fromLatin1(names[static_cast<int>(column)]);
+}
+
+QDate ParseUnitStartDate(const QString& text) {
+    const QStringList parts = text.trimmed().split('-');
+    if (parts.size() != 3 || parts[0].size() != 2)
+        return {};
+    bool yearOk = false, dayOk = false;
+    const int year = parts[0].toInt(&yearOk);
+    const int day = parts[1].toInt(&dayOk);
+    const int month = monthOf(parts[2]);
+    if (!yearOk || !dayOk || month == 0)
+        return {};
+    return QDate(2000 + year, month, day);
+}
+
+std::optional<qint64> ParseUnitTimeStamp(const QString& text) {
+    const QStringList parts = text.simplified().split(' ');
+    if (parts.size() != 4)
+        return std::nullopt;
+    bool yearOk = false, dayOk = false;
+    const QDate date(parts[0].toInt(&yearOk), monthOf(parts[2]), parts[1].toInt(&dayOk));
+    const QTime time = QTime::fromString(parts[3], "HH:mm:ss");
+    if (!yearOk || !dayOk || !date.isValid() || !time.isValid())
+        return std::nullopt;
+    return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
+}
+
+namespace {
+// A character without letter case and accents, appended: ASCII at once, others by their
+// decomposition (repeated, "ǖ" -> "ü" + macron -> "u" + diaeresis + macron) without the marks.
+void appendFolded(QChar c, QString& folded) {
+    if (c.unicode() < 0x80) {
+        folded += c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c;
+        return;
+    }
+    if (c.category() == QChar::Mark_NonSpacing)
+        return;
+    const QString parts = c.decomposition();
+    if (parts.isEmpty()) {
+        folded += c.toCaseFolded();
+        return;
+    }
+    for (const QChar part : parts)
+        appendFolded(part, folded);
+}
+} // namespace
+
+std::string FoldForSearch(const QString& text) {
+    QString folded;
+    folded.reserve(text.size());
+    for (const QChar c : text)
+        appendFolded(c, folded);
+    return folded.toStdString();
+}
+
+TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
+                               const TLibraryContext& context) {
+    const std::string& separator = context.Separator;
+    TLibraryRow row;
+    row.FilePath = filePath;
+    auto set = [&row](TLibraryColumn column, QString text) {
+        row.Texts[static_cast<size_t>(column)] = std::move(text);
+    };
+    set(TLibraryColumn::File, relativeName(filePath, context.DataFolder));
+    const QString downloaded = textOf(record, "DOWNLOADED");
+    set(TLibraryColumn::Downloaded, downloaded);
+    row.DownloadedSeconds = ParseUnitTimeStamp(downloaded);
+    const QString startDate = textOf(record, "STARTDATE");
+    const QString startTime = textOf(record, "STARTTIME");
+    set(TLibraryColumn::StartDate, (startDate + " " + startTime).trimmed());
+    row.StartDate = ParseUnitStartDate(startDate);
+    row.StartTime = QTime::fromString(startTime, "HH:mm:ss");
+    const struct {
+        TLibraryColumn column;
+        const char* key;
+    } texts[] = {{TLibraryColumn::Model, "MODEL"},
+                 {TLibraryColumn::SerialNo, "SN"},
+                 {TLibraryColumn::JobCode, "JOBCODE"},
+                 {TLibraryColumn::SiteName, "SITENAME"},
+                 {TLibraryColumn::StationCode, "STATIONCODE"},
+                 {TLibraryColumn::FilterID, "FILTERID"},
+                 {TLibraryColumn::Operators, "OPERATORS"}};
+    for (const auto& t : texts)
+        set(t.column, textOf(record, t.key));
+
+    // Weights as the job window shows them: read with the locale's separator or a point,
+    // written with three decimals; text that is no number shows nothing and counts as 0.
+    row.FinalWt = ParseStoredNumber(record.GetJobValue("FINALWT"), separator);
+    row.InitialWt = ParseStoredNumber(record.GetJobValue("INITIALWT"), separator);
+    const auto weightText = [&separator](const std::optional<double>& weight) {
+        return weight ? QString::fromStdString(FormatFixed3(*weight, separator)) : QString();
+    };
+    set(TLibraryColumn::FinalWt, weightText(row.FinalWt));
+    set(TLibraryColumn::InitialWt, weightText(row.InitialWt));
+    row.WeightsPresent = row.FinalWt.value_or(0.0) != 0.0 && row.InitialWt.value_or(0.0) != 0.0;
+
+    const TConcentrations c =
+        ComputeConcentrations(record, row.FinalWt.value_or(0.0), row.InitialWt.value_or(0.0),
+                              separator, MissingM3S::ShowNA);
+    set(TLibraryColumn::DeltaWt, QString::fromStdString(Cp1252ToUtf8(c.DeltaWt)));
+    set(TLibraryColumn::ActConc, QString::fromStdString(Cp1252ToUtf8(c.ActConc)));
+    set(TLibraryColumn::StdConc, QString::fromStdString(Cp1252ToUtf8(c.StdConc)));
+    row.DeltaWt = numberOf(row.Text(TLibraryColumn::DeltaWt), separator);
+    row.ActConc = numberOf(row.Text(TLibraryColumn::ActConc), separator);
+    row.StdConc = numberOf(row.Text(TLibraryColumn::StdConc), separator);
+
+    if (const auto flow = ComputeFlowCheck(record, context.TolerancePercent, separator)) {
+        row.FlowDeviationPercent = flow->DeviationPercent;
+        row.FlowOutsideTolerance = flow->OutsideTolerance;
+        QString figure =
+            QString::fromStdString(FormatFlowDeviation(flow->DeviationPercent, separator));
+        if (figure.startsWith('-'))
+            figure.replace(0, 1, QChar(0x2212)); // a minus sign, read as "minus"
+        set(TLibraryColumn::FlowVsSet, figure + " %");
+    }
+
+    QString all;
+    for (const QString& text : row.Texts)
+        all += text + QChar(0x1F); // a unit separator: a search never spans two columns
+    row.SearchText = FoldForSearch(all);
+    return row;
+}
+
+QString LibraryCellText(const TLibraryRow& row, TLibraryColumn column,
+                        const QString& outsideWords) {
+    const QString& text = row.Text(column);
+    if (column == TLibraryColumn::FlowVsSet && row.FlowOutsideTolerance)
+        return text + ", " + outsideWords;
+    return text;
+}
+
+int CompareLibraryRows(const TLibraryRow& a, const TLibraryRow& b, TLibraryColumn column) {
+    if (isNumberOrDateColumn(column)) {
+        const int byNumber = compareNumbers(numberOfColumn(a, column), numberOfColumn(b, column));
+        if (byNumber != 0)
+            return byNumber;
+    }
+    return a.Text(column).compare(b.Text(column), Qt::CaseInsensitive);
+}

@@ -1,0 +1,406 @@
+#include "fJobLibrary.h"
+
+#include "DialogSeam.h"
+#include "JobCsv.h"
+#include "JobFile.h"
+#include "LangJobLibrary.h"
+#include "MessageBoxes.h"
+#include "SafeFile.h"
+#include "VrxError.h"
+#include "fVRXJobRptForm.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+// Column widths in pixels, in column order: wide enough for the values the unit writes.
+constexpr int kColumnWidths[kLibraryColumnCount] = {190, 150, 150, 70, 70, 90, 140, 90,
+                                                    70,  110, 75,  75, 70, 85, 85,  190};
+// How many unread files the status line's tooltip names; the list names all of them.
+constexpr int kNotReadInTooltip = 10;
+
+std::string pathOf(const QString& filePath) {
+    return QFile::encodeName(filePath).toStdString();
+}
+} // namespace
+
+TfrmJobLibrary::TfrmJobLibrary(QWidget* parent, const TLibraryContext& context,
+                               const TJobWindowNeeds& needs)
+    : QWidget(parent, Qt::Window), m_context(context), m_needs(needs),
+      siLangLinked1(this, MakeJobLibraryTable(), *needs.Languages) {
+    setObjectName("frmJobLibrary");
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_rows.SetLibrary(&m_library);
+    buildWindow();
+    siLangLinked1.Table().CopyDialogCaptionsFrom(*needs.DialogCaptions);
+    siLangLinked1.Table().OnChangeLanguage = [this] { applyLanguage(); };
+    ApplyLangTable(this, siLangLinked1.Table(), kLanguageEnglish);
+    siLangLinked1.Link();
+    applyLanguage();
+
+    connect(&m_scanner, &TLibraryScanner::RowsRead, this, &TfrmJobLibrary::rowsRead);
+    connect(&m_scanner, &TLibraryScanner::FilesSkipped, this,
+            [this](const QList<TLibrarySkip>& skipped) {
+                for (const TLibrarySkip& skip : skipped)
+                    fileNotRead(skip);
+            });
+    connect(&m_scanner, &TLibraryScanner::Progress, this, [this](int done, int total) {
+        prgScan->setRange(0, total);
+        prgScan->setValue(done);
+    });
+    connect(&m_scanner, &TLibraryScanner::Finished, this, &TfrmJobLibrary::scanFinished);
+    connect(&m_watcher, &TLibraryWatcher::RowRead, this,
+            [this](const TLibraryRow& row) { rowsRead({row}); });
+    connect(&m_watcher, &TLibraryWatcher::FileNotRead, this, &TfrmJobLibrary::fileNotRead);
+    connect(&m_watcher, &TLibraryWatcher::FileRemoved, this, [this](const QString& path) {
+        m_library.RemoveFile(path);
+        forgetSkip(path);
+        showStatus();
+    });
+}
+
+TfrmJobLibrary::~TfrmJobLibrary() {
+    m_scanner.Stop();
+}
+
+void TfrmJobLibrary::buildWindow() {
+    resize(1180, 640);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* filters = new QHBoxLayout;
+    lblSearch = new QLabel(this);
+    lblSearch->setObjectName("lblSearch");
+    edtSearch = new QLineEdit(this);
+    edtSearch->setObjectName("edtSearch");
+    edtSearch->setClearButtonEnabled(true);
+    lblSearch->setBuddy(edtSearch);
+    chkAwaitingWeights = new QCheckBox(this);
+    chkAwaitingWeights->setObjectName("chkAwaitingWeights");
+    chkFlowOutside = new QCheckBox(this);
+    chkFlowOutside->setObjectName("chkFlowOutside");
+    chkFrom = new QCheckBox(this);
+    chkFrom->setObjectName("chkFrom");
+    dtpFrom = new QDateEdit(QDate::currentDate().addMonths(-1), this);
+    dtpFrom->setObjectName("dtpFrom");
+    chkTo = new QCheckBox(this);
+    chkTo->setObjectName("chkTo");
+    dtpTo = new QDateEdit(QDate::currentDate(), this);
+    dtpTo->setObjectName("dtpTo");
+    for (QDateEdit* date : {dtpFrom, dtpTo}) {
+        date->setCalendarPopup(true);
+        date->setDisplayFormat("yyyy-MM-dd");
+        date->setEnabled(false);
+    }
+    filters->addWidget(lblSearch);
+    filters->addWidget(edtSearch, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{chkAwaitingWeights, chkFlowOutside, chkFrom,
+                                                      dtpFrom, chkTo, dtpTo})
+        filters->addWidget(w);
+    layout->addLayout(filters);
+
+    grdJobs = new QTableView(this);
+    grdJobs->setObjectName("grdJobs");
+    grdJobs->setModel(&m_rows);
+    grdJobs->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdJobs->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grdJobs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdJobs->setWordWrap(false);
+    grdJobs->setAlternatingRowColors(true);
+    grdJobs->verticalHeader()->hide();
+    // Rows of one height: the view then never measures rows, whatever their number.
+    grdJobs->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdJobs->verticalHeader()->setDefaultSectionSize(grdJobs->fontMetrics().height() + 6);
+    grdJobs->setSortingEnabled(true);
+    grdJobs->sortByColumn(static_cast<int>(TLibraryColumn::File), Qt::AscendingOrder);
+    layout->addWidget(grdJobs, 1);
+
+    auto* bottom = new QHBoxLayout;
+    prgScan = new QProgressBar(this);
+    prgScan->setObjectName("prgScan");
+    prgScan->setMaximumWidth(200);
+    prgScan->setFormat("%v / %m");
+    prgScan->hide();
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName("lblStatus");
+    lblStatus->setTextFormat(Qt::RichText);
+    lblStatus->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    btnOpen = new QPushButton(this);
+    btnOpen->setObjectName("btnOpen");
+    btnExportCsv = new QPushButton(this);
+    btnExportCsv->setObjectName("btnExportCsv");
+    btnPrintPdf = new QPushButton(this);
+    btnPrintPdf->setObjectName("btnPrintPdf");
+    btnRescan = new QPushButton(this);
+    btnRescan->setObjectName("btnRescan");
+    btnClose = new QPushButton(this);
+    btnClose->setObjectName("btnClose");
+    bottom->addWidget(prgScan);
+    bottom->addWidget(lblStatus, 1);
+    for (QPushButton* b : {btnOpen, btnExportCsv, btnPrintPdf, btnRescan, btnClose}) {
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+    }
+    layout->addLayout(bottom);
+
+    connect(edtSearch, &QLineEdit::textChanged, this, &TfrmJobLibrary::filterChanged);
+    for (QCheckBox* check : {chkAwaitingWeights, chkFlowOutside, chkFrom, chkTo})
+        connect(check, &QCheckBox::toggled, this, &TfrmJobLibrary::filterChanged);
+    connect(chkFrom, &QCheckBox::toggled, dtpFrom, &QWidget::setEnabled);
+    connect(chkTo, &QCheckBox::toggled, dtpTo, &QWidget::setEnabled);
+    for (QDateEdit* date : {dtpFrom, dtpTo})
+        connect(date, &QDateEdit::dateChanged, this, &TfrmJobLibrary::filterChanged);
+    connect(grdJobs, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { OpenRow(index.row()); });
+    connect(btnOpen, &QPushButton::clicked, this,
+            [this] { OpenRow(grdJobs->currentIndex().row()); });
+    connect(btnExportCsv, &QPushButton::clicked, this, &TfrmJobLibrary::btnExportCsvClick);
+    connect(btnPrintPdf, &QPushButton::clicked, this, &TfrmJobLibrary::btnPrintPdfClick);
+    connect(btnRescan, &QPushButton::clicked, this, &TfrmJobLibrary::Rescan);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(lblStatus, &QLabel::linkActivated, this, &TfrmJobLibrary::showNotRead);
+    connect(&m_rows, &QAbstractItemModel::rowsInserted, this, &TfrmJobLibrary::showStatus);
+    connect(&m_rows, &QAbstractItemModel::rowsRemoved, this, &TfrmJobLibrary::showStatus);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        edtSearch->setFocus();
+        edtSearch->selectAll();
+    });
+    auto* escape = new QShortcut(Qt::Key_Escape, this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    edtSearch->installEventFilter(this);
+    grdJobs->installEventFilter(this);
+}
+
+void TfrmJobLibrary::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    edtSearch->setFocus();
+    if (m_shown)
+        return;
+    m_shown = true;
+    Rescan();
+}
+
+bool TfrmJobLibrary::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && key->modifiers() == Qt::NoModifier) {
+        // From the search field, Enter opens the chosen row, or the first when none is.
+        const int row = grdJobs->currentIndex().isValid() ? grdJobs->currentIndex().row() : 0;
+        OpenRow(row);
+        return true;
+    }
+    if (watched == edtSearch && key->key() == Qt::Key_Down && m_rows.rowCount() > 0) {
+        grdJobs->setFocus();
+        if (!grdJobs->currentIndex().isValid())
+            grdJobs->selectRow(0);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString TfrmJobLibrary::text(const char* key) const {
+    return QString::fromStdString(siLangLinked1.GetTextOrDefault(key));
+}
+
+void TfrmJobLibrary::applyLanguage() {
+    QStringList captions;
+    for (const char* key : kJobLibraryColumnKeys)
+        captions << text(key);
+    m_library.SetCaptions(captions, text("rsFlowOutside"));
+    // Each column as wide as its values need, and as its caption in this language needs.
+    const QFontMetrics metrics = grdJobs->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < kLibraryColumnCount; ++c)
+        grdJobs->setColumnWidth(
+            c, std::max(kColumnWidths[c], metrics.horizontalAdvance(captions[c]) + 24));
+    showStatus();
+}
+
+void TfrmJobLibrary::Rescan() {
+    m_library.Clear();
+    m_skipped.clear();
+    prgScan->setValue(0);
+    prgScan->show();
+    showStatus();
+    // Rows read are appended while the folder is read and sorted once at the end: sorting
+    // each batch in would move rows under the reader and cost more than the reading.
+    m_rows.setDynamicSortFilter(false);
+    m_scanner.Start(m_context);
+}
+
+void TfrmJobLibrary::rowsRead(const QList<TLibraryRow>& rows) {
+    for (const TLibraryRow& row : rows)
+        forgetSkip(row.FilePath);
+    m_library.AddRows(rows);
+    showStatus();
+}
+
+void TfrmJobLibrary::fileNotRead(const TLibrarySkip& skip) {
+    m_library.RemoveFile(skip.FilePath);
+    forgetSkip(skip.FilePath);
+    m_skipped.push_back(skip);
+    showStatus();
+}
+
+void TfrmJobLibrary::forgetSkip(const QString& filePath) {
+    m_skipped.removeIf([&filePath](const TLibrarySkip& s) { return s.FilePath == filePath; });
+}
+
+void TfrmJobLibrary::scanFinished() {
+    prgScan->hide();
+    m_rows.setDynamicSortFilter(true);
+    QStringList files;
+    files.reserve(m_library.rowCount() + m_skipped.size());
+    for (int r = 0; r < m_library.rowCount(); ++r)
+        files << m_library.Row(r).FilePath;
+    for (const TLibrarySkip& skip : m_skipped)
+        files << skip.FilePath;
+    m_watcher.Watch(m_context, files);
+    showStatus();
+}
+
+void TfrmJobLibrary::filterChanged() {
+    TLibraryFilter filter;
+    filter.Search = edtSearch->text();
+    filter.AwaitingWeights = chkAwaitingWeights->isChecked();
+    filter.FlowOutside = chkFlowOutside->isChecked();
+    if (chkFrom->isChecked())
+        filter.From = dtpFrom->date();
+    if (chkTo->isChecked())
+        filter.To = dtpTo->date();
+    m_rows.SetFilter(filter);
+    showStatus();
+}
+
+void TfrmJobLibrary::showStatus() {
+    const QLocale locale(siLangLinked1.Table().Language() == kLanguageSpanish
+                             ? QLocale(QLocale::Spanish, QLocale::Spain)
+                             : QLocale(QLocale::English, QLocale::UnitedStates));
+    const int shown = m_rows.rowCount();
+    const int total = m_library.rowCount();
+    QString status;
+    if (shown == total)
+        status = total == 1 ? text("rsJobs1") : text("rsJobsN").arg(locale.toString(total));
+    else if (total == 1)
+        status = text("rsJobsOf1").arg(locale.toString(shown));
+    else
+        status = text("rsJobsOfN").arg(locale.toString(shown), locale.toString(total));
+    status = status.toHtmlEscaped();
+    QString tooltip;
+    if (!m_skipped.isEmpty()) {
+        const int count = static_cast<int>(m_skipped.size());
+        const QString notRead =
+            count == 1 ? text("rsNotRead1") : text("rsNotReadN").arg(locale.toString(count));
+        status += QString::fromUtf8(" · <a href=\"#notread\">%1</a>").arg(notRead.toHtmlEscaped());
+        QStringList names;
+        for (int i = 0; i < count && i < kNotReadInTooltip; ++i)
+            names << m_skipped[i].FilePath;
+        if (count > kNotReadInTooltip)
+            names << QString::fromUtf8("…");
+        tooltip = names.join('\n') + "\n" + text("rsNotReadHint");
+    }
+    lblStatus->setText(status);
+    lblStatus->setToolTip(tooltip);
+}
+
+void TfrmJobLibrary::showNotRead() {
+    QStringList lines = {text("rsNotReadTitle") + ":"};
+    for (const TLibrarySkip& skip : m_skipped)
+        lines << skip.FilePath + ": " + skip.Reason;
+    Dialogs().ShowPlainMessage(lines.join('\r').toStdString());
+}
+
+TfrmJob* TfrmJobLibrary::OpenRow(int row) {
+    if (row < 0 || row >= m_rows.rowCount())
+        return nullptr;
+    const QString path = m_rows.RowAt(row).FilePath;
+    JobRecord record;
+    try {
+        record = ReadJobFile(pathOf(path));
+    } catch (const TVrxError& e) {
+        ShowExceptionBox(e.what());
+        return nullptr;
+    }
+    auto* job = new TfrmJob(parentWidget(), m_needs);
+    job->JobData = record;
+    job->SetFromFile(true);
+    job->SetReadFrom(pathOf(path));
+    connect(job, &TfrmJob::Saved, this, [this](const QString& saved) { m_watcher.Refresh(saved); });
+    job->show();
+    return job;
+}
+
+std::vector<JobRecord> TfrmJobLibrary::chosenJobs() {
+    QList<int> rows;
+    for (const QModelIndex& index : grdJobs->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    std::vector<JobRecord> jobs;
+    for (int row : rows) {
+        const std::string path = pathOf(m_rows.RowAt(row).FilePath);
+        try {
+            jobs.push_back(JobRecordOfFile(ReadJobFileBytes(path), path));
+        } catch (const TVrxError& e) {
+            ShowExceptionBox(e.what());
+        }
+    }
+    return jobs;
+}
+
+void TfrmJobLibrary::btnExportCsvClick() {
+    const std::vector<JobRecord> jobs = chosenJobs();
+    if (jobs.empty()) {
+        Dialogs().ShowPlainMessage(text("rsNoneChosen").toStdString());
+        return;
+    }
+    FileDialogRequest request;
+    request.title = text("rsExportTitle").toStdString();
+    request.filter = text("rsCsvFilter").toStdString() + "|*.csv";
+    request.initialDir = pathOf(m_context.DataFolder);
+    request.fileName = "jobs.csv";
+    request.defaultExt = "csv";
+    request.captions = siLangLinked1.Table().DialogCaptions();
+    const auto target = Dialogs().SaveFileName(request);
+    if (!target)
+        return;
+    const std::string table =
+        JobsToCsv(jobs, m_context.TolerancePercent, m_context.Separator, CsvFlavour::Spreadsheet);
+    if (const auto reason = TryWriteFileSafely(*target, table))
+        ShowExceptionBox(*reason);
+}
+
+void TfrmJobLibrary::btnPrintPdfClick() {
+    const std::vector<JobRecord> jobs = chosenJobs();
+    if (jobs.empty()) {
+        Dialogs().ShowPlainMessage(text("rsNoneChosen").toStdString());
+        return;
+    }
+    FileDialogRequest request;
+    request.title = text("rsPrintTitle").toStdString();
+    request.filter = text("rsPdfFilter").toStdString() + "|*.pdf";
+    request.initialDir = pathOf(m_context.DataFolder);
+    request.fileName = "jobs.pdf";
+    request.defaultExt = "pdf";
+    request.captions = siLangLinked1.Table().DialogCaptions();
+    const auto target = Dialogs().SaveFileName(request);
+    if (!target)
+        return;
+    try {
+        WriteJobReportPdf(jobs, *target, siLangLinked1.Table().Language(), {}, 1,
+                          "VRX Link job reports");
+    } catch (const TVrxError& e) {
+        ShowExceptionBox(e.what());
+    }
+}

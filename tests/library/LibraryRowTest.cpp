@@ -1,0 +1,192 @@
+#include "LibraryRow.h"
+#include "Concentration.h"
+#include "LibraryModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+JobRecord recordOf(std::vector<std::string> lines) {
+    return JobRecord(std::move(lines));
+}
+
+const std::vector<std::string> kWeighed = {"MODEL=VELAXT",
+                                           "SN=1234",
+                                           "DOWNLOADED=2009 21 JAN  18:15:54",
+                                           "M3A=24.000",
+                                           "M3S=22.500",
+                                           "QSET=16.7",
+                                           "FLOWAVG=14.3",
+                                           "STARTDATE=09-21-JAN",
+                                           "STARTTIME=14:24:18",
+                                           "SITENAME=Estaci\xF3n Jos\xE9 Mar\xED"
+                                           "a",
+                                           "FINALWT=151,250",
+                                           "INITIALWT=150.000"};
+
+TLibraryRow rowOf(std::vector<std::string> lines, std::string separator = ".") {
+    TLibraryContext context;
+    context.DataFolder = "/data";
+    context.Separator = std::move(separator);
+    return LibraryRowOfRecord(recordOf(std::move(lines)), "/data/sub/J1.VLA", context);
+}
+} // namespace
+
+TEST(LibraryRow, ValuesComeFromTheRecordAndTheJobWindowsArithmetic) {
+    const TLibraryRow row = rowOf(kWeighed);
+    const TConcentrations c =
+        ComputeConcentrations(recordOf(kWeighed), 151.25, 150.0, ".", MissingM3S::ShowNA);
+    EXPECT_EQ(row.Text(TLibraryColumn::File), "sub/J1.VLA");
+    EXPECT_EQ(row.Text(TLibraryColumn::SiteName), QString::fromUtf8("Estación José María"));
+    EXPECT_EQ(row.Text(TLibraryColumn::StartDate), "09-21-JAN 14:24:18");
+    EXPECT_EQ(row.Text(TLibraryColumn::FinalWt), "151.250");
+    EXPECT_EQ(row.Text(TLibraryColumn::DeltaWt).toStdString(), c.DeltaWt);
+    EXPECT_EQ(row.Text(TLibraryColumn::ActConc).toStdString(), c.ActConc);
+    EXPECT_EQ(row.Text(TLibraryColumn::StdConc).toStdString(), c.StdConc);
+    EXPECT_EQ(row.Text(TLibraryColumn::FlowVsSet), QString::fromUtf8("−14.4 %"));
+    EXPECT_EQ(LibraryCellText(row, TLibraryColumn::FlowVsSet, "outside tolerance"),
+              QString::fromUtf8("−14.4 %, outside tolerance"));
+    EXPECT_EQ(row.StartDate, QDate(2009, 1, 21));
+    EXPECT_EQ(row.StartTime, QTime(14, 24, 18));
+    ASSERT_TRUE(row.StdConc.has_value());
+    EXPECT_NEAR(*row.StdConc, 1250.0 / 22.5, 0.001);
+    EXPECT_TRUE(row.WeightsPresent);
+    EXPECT_TRUE(row.FlowOutsideTolerance);
+    EXPECT_EQ(row.Serial(), "1234");
+}
+
+TEST(LibraryRow, DecimalCommaLocaleWritesItsSeparator) {
+    const TLibraryRow row = rowOf(kWeighed, ",");
+    EXPECT_EQ(row.Text(TLibraryColumn::FinalWt), "151,250");
+    EXPECT_EQ(row.Text(TLibraryColumn::DeltaWt), "1,250");
+    ASSERT_TRUE(row.DeltaWt.has_value());
+    EXPECT_DOUBLE_EQ(*row.DeltaWt, 1.25);
+}
+
+TEST(LibraryRow, AWeightMissingOrZeroAwaitsWeighing) {
+    const struct {
+        const char* name;
+        std::vector<std::string> weights;
+        bool present;
+    } cases[] = {{"both", {"FINALWT=1.5", "INITIALWT=1.0"}, true},
+                 {"final missing", {"INITIALWT=1.0"}, false},
+                 {"final empty", {"FINALWT=", "INITIALWT=1.0"}, false},
+                 {"initial zero", {"FINALWT=1.5", "INITIALWT=0.000"}, false},
+                 {"final no number", {"FINALWT=abc", "INITIALWT=1.0"}, false}};
+    for (const auto& c : cases) {
+        const TLibraryRow row = rowOf(c.weights);
+        EXPECT_EQ(row.WeightsPresent, c.present) << c.name;
+    }
+    EXPECT_EQ(rowOf({"M3A=24"}).Text(TLibraryColumn::StdConc), "N/A");
+    EXPECT_FALSE(rowOf({"M3A=24"}).FlowDeviationPercent.has_value());
+}
+
+TEST(LibraryRow, UnitDatesRead) {
+    const struct {
+        const char* text;
+        QDate date;
+    } starts[] = {{"09-21-JAN", QDate(2009, 1, 21)},
+                  {"10-01-dec", QDate(2010, 12, 1)},
+                  {"09-31-FEB", QDate()},
+                  {"01/21/09", QDate()},
+                  {"2009-21-JAN", QDate()},
+                  {"", QDate()}};
+    for (const auto& s : starts)
+        EXPECT_EQ(ParseUnitStartDate(s.text), s.date) << s.text;
+    EXPECT_EQ(ParseUnitTimeStamp("2009 21 JAN  18:15:54"),
+              QDate(2009, 1, 21).toJulianDay() * 86400 + 18 * 3600 + 15 * 60 + 54);
+    EXPECT_FALSE(ParseUnitTimeStamp("2009 21 XYZ  18:15:54").has_value());
+}
+
+TEST(LibraryRow, SortsNumbersAsNumbersAndDatesAsDates) {
+    const TLibraryRow nine = rowOf({"FINALWT=9.5", "STARTDATE=10-02-JAN", "SITENAME=b"});
+    const TLibraryRow ten = rowOf({"FINALWT=10.25", "STARTDATE=09-30-DEC", "SITENAME=A"});
+    const TLibraryRow none = rowOf({"SITENAME=c"});
+    EXPECT_LT(CompareLibraryRows(nine, ten, TLibraryColumn::FinalWt), 0);
+    EXPECT_GT(CompareLibraryRows(nine, ten, TLibraryColumn::StartDate), 0);
+    EXPECT_LT(CompareLibraryRows(none, nine, TLibraryColumn::FinalWt), 0);
+    EXPECT_GT(CompareLibraryRows(nine, ten, TLibraryColumn::SiteName), 0);
+}
+
+TEST(LibraryFilter, SearchIgnoresCaseAndAccents) {
+    const TLibraryRow row = rowOf(kWeighed);
+    const struct {
+        const char* search;
+        bool kept;
+    } cases[] = {{"jose", true},   {"JOSÉ maría", true}, {"estacion", true},
+                 {"sub/j1", true}, {"1234", true},       {"josé z", false},
+                 {"", true},       {"  ", true},         {"VELAXT1234", false}};
+    for (const auto& c : cases) {
+        TLibraryFilter filter;
+        filter.Search = QString::fromUtf8(c.search);
+        EXPECT_EQ(TLibraryMatcher(filter).Matches(row), c.kept) << c.search;
+    }
+}
+
+TEST(LibraryFilter, QuickFiltersAndDateRangeCombine) {
+    const TLibraryRow outsideWeighed = rowOf(kWeighed);
+    const TLibraryRow awaiting = rowOf({"STARTDATE=09-05-MAR", "QSET=16.7", "FLOWAVG=16.7"});
+    const TLibraryRow undated = rowOf({"QSET=16.7", "FLOWAVG=10"});
+    const struct {
+        const char* name;
+        TLibraryFilter filter;
+        bool outsideWeighedKept, awaitingKept, undatedKept;
+    } cases[] = {
+        {"none", {}, true, true, true},
+        {"awaiting", {"", true, false, {}, {}}, false, true, true},
+        {"flow outside", {"", false, true, {}, {}}, true, false, true},
+        {"both quick filters", {"", true, true, {}, {}}, false, false, true},
+        {"from February", {"", false, false, QDate(2009, 2, 1), {}}, false, true, false},
+        {"to the day", {"", false, false, {}, QDate(2009, 1, 21)}, true, false, false},
+        {"awaiting in range",
+         {"", true, false, QDate(2009, 3, 5), QDate(2009, 3, 5)},
+         false,
+         true,
+         false},
+        {"flow outside and search", {"jose", false, true, {}, {}}, true, false, false},
+    };
+    for (const auto& c : cases) {
+        const TLibraryMatcher matcher(c.filter);
+        EXPECT_EQ(matcher.Matches(outsideWeighed), c.outsideWeighedKept) << c.name;
+        EXPECT_EQ(matcher.Matches(awaiting), c.awaitingKept) << c.name;
+        EXPECT_EQ(matcher.Matches(undated), c.undatedKept) << c.name;
+    }
+}
+
+TEST(LibraryModel, RowsReplacedAndRemovedByFile) {
+    TLibraryModel model;
+    TLibraryContext context;
+    context.DataFolder = "/d";
+    const auto row = [&context](const char* file, const char* site) {
+        return LibraryRowOfRecord(JobRecord({std::string("SITENAME=") + site}), file, context);
+    };
+    model.AddRows({row("/d/a.VLA", "one"), row("/d/b.VLA", "two"), row("/d/c.VLA", "three")});
+    model.SetRow(row("/d/b.VLA", "tres"));
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.Row(1).Site(), "tres");
+    model.RemoveFile("/d/a.VLA");
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.RowOfFile("/d/c.VLA"), 1);
+    model.SetRow(row("/d/a.VLA", "back"));
+    EXPECT_EQ(model.RowOfFile("/d/a.VLA"), 2);
+
+    TLibraryFilterModel filtered;
+    filtered.SetLibrary(&model);
+    filtered.sort(static_cast<int>(TLibraryColumn::SiteName));
+    ASSERT_EQ(filtered.rowCount(), 3);
+    EXPECT_EQ(filtered.RowAt(0).Site(), "back");
+    filtered.SetFilter({"T", false, false, {}, {}});
+    ASSERT_EQ(filtered.rowCount(), 2);
+    EXPECT_EQ(filtered.RowAt(0).Site(), "three");
+    EXPECT_EQ(filtered.RowAt(1).Site(), "tres");
+}
+
+TEST(LibraryFilter, FoldingDropsCaseAndAccentsOnly) {
+    const struct {
+        const char* text;
+        const char* folded;
+    } cases[] = {{"José MARÍA", "jose maria"}, {"ÅNGSTRÖM Ñu", "angstrom nu"},
+                 {"ǖ", "u"},                   {"Straße", "straße"},
+                 {"Ωtrabajo", "ωtrabajo"},     {"a\tB", "a\tb"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FoldForSearch(QString::fromUtf8(c.text)), c.folded) << c.text;
+}

@@ -1,0 +1,158 @@
+#include "LibraryScan.h"
+#include "JobFolderMaker.h"
+#include "LibraryWatcher.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kJobs = 240;
+
+// A data folder as a lab keeps it: generated jobs (some in a subfolder), a job named outside
+// ASCII with a lower-case extension, a binary file and a link to a file that is gone, both
+// named like jobs, and a file that is no job by its name.
+class LibraryFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(jobfolder::WriteJobs(folder(), kJobs));
+        write("archive/Ωtrabajo ñ.vla", jobfolder::JobBytes(1000));
+        write("BINARY.VLA", QByteArray("MODEL=X\r\n\0\x01\x02", 12));
+        write("notes.txt", "MODEL=not a job\r\n");
+        ASSERT_TRUE(QFile::link(folder() + "/missing.VLA", folder() + "/GONE.VLA"));
+    }
+    QString folder() const { return m_dir.path(); }
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile file(folder() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    TLibraryContext context() const {
+        TLibraryContext c;
+        c.DataFolder = folder();
+        return c;
+    }
+
+    QTemporaryDir m_dir;
+};
+} // namespace
+
+TEST_F(LibraryFolder, EveryJobIsARowAndEveryUnreadableFileIsNamed) {
+    const TLibraryScan scan = ScanLibrary(context());
+    ASSERT_EQ(scan.Rows.size(), size_t(kJobs + 1));
+    ASSERT_EQ(scan.Skipped.size(), 2u);
+    EXPECT_TRUE(scan.Skipped[0].FilePath.endsWith("/BINARY.VLA"));
+    EXPECT_TRUE(scan.Skipped[0].Reason.contains("NUL"));
+    EXPECT_TRUE(scan.Skipped[1].FilePath.endsWith("/GONE.VLA"));
+    EXPECT_FALSE(scan.Skipped[1].Reason.isEmpty());
+    int inArchive = 0, awaiting = 0;
+    for (const TLibraryRow& row : scan.Rows) {
+        inArchive += row.Text(TLibraryColumn::File).startsWith("archive/");
+        awaiting += !row.WeightsPresent;
+    }
+    EXPECT_EQ(inArchive, kJobs / 10 + 1);
+    EXPECT_EQ(awaiting, kJobs / 5 + 1); // job 1000 awaits its weights as well
+    const auto named = std::find_if(scan.Rows.begin(), scan.Rows.end(), [](const auto& row) {
+        return row.Text(TLibraryColumn::File) == QString::fromUtf8("archive/Ωtrabajo ñ.vla");
+    });
+    ASSERT_NE(named, scan.Rows.end());
+    EXPECT_EQ(named->Text(TLibraryColumn::JobCode), "J1000");
+    EXPECT_TRUE(
+        std::is_sorted(scan.Rows.begin(), scan.Rows.end(),
+                       [](const auto& a, const auto& b) { return a.FilePath < b.FilePath; }));
+}
+
+TEST_F(LibraryFolder, AnUnreadableFileIsSkippedWithTheSystemsReason) {
+    write("LOCKED.VLA", jobfolder::JobBytes(7));
+    QFile::setPermissions(folder() + "/LOCKED.VLA", {});
+    QFile probe(folder() + "/LOCKED.VLA");
+    if (probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running as a user who reads files without permission (root)";
+    const TLibraryScan scan = ScanLibrary(context());
+    EXPECT_EQ(scan.Rows.size(), size_t(kJobs + 1));
+    ASSERT_EQ(scan.Skipped.size(), 3u);
+    EXPECT_TRUE(scan.Skipped[2].Reason.contains("ermission"));
+}
+
+TEST_F(LibraryFolder, TheScannerHandsOverTheSameRowsInBatches) {
+    TLibraryScanner scanner;
+    QList<TLibraryRow> rows;
+    QList<TLibrarySkip> skipped;
+    int lastDone = -1, lastTotal = -1;
+    bool finished = false;
+    QObject::connect(&scanner, &TLibraryScanner::RowsRead, &scanner,
+                     [&rows](const QList<TLibraryRow>& batch) { rows += batch; });
+    QObject::connect(&scanner, &TLibraryScanner::FilesSkipped, &scanner,
+                     [&skipped](const QList<TLibrarySkip>& batch) { skipped += batch; });
+    QObject::connect(&scanner, &TLibraryScanner::Progress, &scanner, [&](int done, int total) {
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        lastTotal = total;
+    });
+    QObject::connect(&scanner, &TLibraryScanner::Finished, &scanner, [&] { finished = true; });
+    scanner.Start(context());
+    EXPECT_TRUE(scanner.IsRunning());
+    QElapsedTimer waited;
+    waited.start();
+    while (!finished && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(scanner.IsRunning());
+    const TLibraryScan direct = ScanLibrary(context());
+    ASSERT_EQ(size_t(rows.size()), direct.Rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].FilePath, direct.Rows[size_t(i)].FilePath);
+        EXPECT_EQ(rows[i].Texts, direct.Rows[size_t(i)].Texts);
+    }
+    EXPECT_EQ(skipped.size(), 2);
+    EXPECT_EQ(lastTotal, kJobs + 3);
+    EXPECT_EQ(lastDone, lastTotal);
+}
+
+namespace {
+// Runs the event loop until `done` holds or a few seconds have passed.
+template <typename Done> bool waitFor(Done done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
+} // namespace
+
+TEST_F(LibraryFolder, TheWatcherReadsAgainOnlyWhatChanged) {
+    TLibraryWatcher watcher;
+    QStringList read, removed;
+    QObject::connect(&watcher, &TLibraryWatcher::RowRead, &watcher,
+                     [&read](const TLibraryRow& row) { read << row.FilePath; });
+    QObject::connect(&watcher, &TLibraryWatcher::FileRemoved, &watcher,
+                     [&removed](const QString& path) { removed << path; });
+    QStringList files;
+    for (const TLibraryRow& row : ScanLibrary(context()).Rows)
+        files << row.FilePath;
+    watcher.Watch(context(), files);
+
+    const QString inPlace = folder() + "/JOB000001.VLA";
+    write("JOB000001.VLA", jobfolder::JobBytes(2));
+    ASSERT_TRUE(waitFor([&] { return read.contains(inPlace); }));
+    EXPECT_EQ(read, QStringList{inPlace});
+
+    read.clear();
+    write("renamed.tmp", jobfolder::JobBytes(3));
+    const QString replaced = folder() + "/archive/JOB000010.VLA";
+    ASSERT_TRUE(std::rename((folder() + "/renamed.tmp").toUtf8(), replaced.toUtf8()) == 0);
+    ASSERT_TRUE(waitFor([&] { return read.contains(replaced); }));
+
+    read.clear();
+    QDir().mkpath(folder() + "/new");
+    write("new/NEWJOB.VLA", jobfolder::JobBytes(4));
+    ASSERT_TRUE(waitFor([&] { return read.contains(folder() + "/new/NEWJOB.VLA"); }));
+
+    ASSERT_TRUE(QFile::remove(folder() + "/JOB000002.VLA"));
+    ASSERT_TRUE(waitFor([&] { return removed.contains(folder() + "/JOB000002.VLA"); }));
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_FALSE(read.contains(folder() + "/JOB000003.VLA"));
+}
