@@ -2,8 +2,8 @@
 
 #include <QAreaSeries>
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QCoreApplication>
-#include <QDateTimeAxis>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
@@ -23,6 +23,7 @@ constexpr qreal kMarkerSize = 9;
 // Series named in the legend; a longer legend would not fit beside the plot. Every point's
 // tooltip names its job, site and serial.
 constexpr size_t kLegendSeries = 16;
+constexpr int kDateTicks = 6;
 constexpr qint64 kDayMs = 24 * 3600 * 1000;
 
 QString text(const TsiLang& texts, const char* key) {
@@ -49,7 +50,7 @@ QString titleHtml(const TTrendData& data, const QColor& accent) {
 
 TTrendChartView::TTrendChartView(QWidget* parent) : QChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
-    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
 }
 
 void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, const QLocale& locale,
@@ -68,9 +69,9 @@ void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, cons
         titled.Captions << text(texts, "rsNoJobs");
     chart->setTitle(titleHtml(titled, accent));
 
-    auto* dates = new QDateTimeAxis;
+    auto* dates = new QCategoryAxis;
     dates->setTitleText(m_data.DateAxis);
-    dates->setFormat(locale.dateFormat(QLocale::ShortFormat));
+    dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     auto* values = new QValueAxis;
     values->setTitleText(m_data.ValueAxis);
     values->setLabelFormat(m_data.Kind == TTrendKind::SiteConcentration ? "%.0f" : "%.1f");
@@ -122,7 +123,13 @@ void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, cons
         key->attachAxis(dates);
         key->attachAxis(values);
     }
-    dates->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(to));
+    dates->setRange(from, to);
+    // Dates in the locale's short form at evenly spaced ticks.
+    for (int tick = 0; tick <= kDateTicks; ++tick) {
+        const qint64 at = from + (to - from) * tick / kDateTicks;
+        dates->append(
+            locale.toString(QDateTime::fromMSecsSinceEpoch(at).date(), QLocale::ShortFormat), at);
+    }
     const double margin = std::max((high - low) * 0.05, 1.0);
     values->setRange(low - (low < 0 ? margin : 0), high + margin);
     values->applyNiceNumbers();
