@@ -113,10 +113,6 @@ private slots:
         const auto at = trends->chtTrend->PointPosition(2, 3);
         QVERIFY(at);
         QWidget* viewport = trends->chtTrend->viewport();
-        QTest::mouseMove(viewport, *at);
-        QTRY_COMPARE(trends->lblPoint->text(), trends->chtTrend->PointDescription(2, 3));
-        QVERIFY(trends->lblPoint->text().startsWith(point.File + QString::fromUtf8(" · ")));
-
         QTest::mouseClick(viewport, Qt::LeftButton, {}, *at);
         auto* job = m_main->findChild<TfrmJob*>();
         QVERIFY(job);
@@ -126,6 +122,10 @@ private slots:
                  library->Library()
                      .Row(library->Library().RowOfFile(point.FilePath))
                      .Text(TLibraryColumn::JobCode));
+
+        QTest::mouseMove(viewport, *at);
+        QTRY_COMPARE(trends->lblPoint->text(), trends->chtTrend->PointDescription(2, 3));
+        QVERIFY(trends->lblPoint->text().startsWith(point.File + QString::fromUtf8(" · ")));
     }
 
     void exportsPngAndSvg() {
