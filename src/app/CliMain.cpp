@@ -6,6 +6,7 @@
 // the offscreen platform.
 #include "CliList.h"
 #include "CliSupport.h"
+#include "CliTrend.h"
 #include "Concentration.h"
 #include "Cp1252.h"
 #include "DeviceLink.h"
@@ -26,10 +27,10 @@
 #include "siLang.h"
 #include "uVRXCommon.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSerialPortInfo>
 
 #include <algorithm>
@@ -240,7 +241,9 @@ const char* const kUsage =
     "  export JOB.VLA|FOLDER... --csv OUT.csv   jobs to a CSV table (- for standard output;\n"
     "                                      --spreadsheet for opening in a spreadsheet)\n"
     "  list [FOLDER] [--search TEXT] [--awaiting-weights] [--flow-outside] [--from DATE]\n"
-    "       [--to DATE]                    the jobs of a folder, one a line\n\n"
+    "       [--to DATE]                    the jobs of a folder, one a line\n"
+    "  trend [FOLDER] --by site|sampler [list's filters] --png OUT.png | --svg OUT.svg\n"
+    "                                      a trend chart of a folder's jobs\n\n"
     "vrxlink-cli <command> --help tells more; vrxlink-cli --version prints the version.\n";
 } // namespace
 
@@ -248,7 +251,8 @@ int main(int argc, char** argv) {
     // Reports are painted without a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_qtMessages = qInstallMessageHandler(withoutStandardPathsWarnings);
-    QGuiApplication app(argc, argv);
+    // A QApplication: the trend charts are widgets, drawn on the offscreen platform.
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName("vrxlink-cli");
 
     QStringList args = app.arguments();
@@ -308,6 +312,8 @@ int main(int argc, char** argv) {
         return commandExport(absolute);
     if (command == "list")
         return commandList(absolute);
+    if (command == "trend")
+        return commandTrend(absolute);
     std::cerr << "vrxlink-cli: unknown command " << ToUtf8(command) << "\n" << kUsage;
     return kExitUsage;
 }

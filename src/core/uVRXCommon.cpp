@@ -23,17 +23,18 @@ std::string SettingsFilePath() {
 }
 
 namespace {
-// A tolerance written by hand, with a decimal point or comma; anything that is not a number
-// of zero or more keeps the default.
-double readTolerance(const IniFile& ini) {
-    std::string text = Trim(ini.ReadString("Settings", "FLOWTOLERANCE", ""));
+// A number written by hand, with a decimal point or comma; nothing when it is not a number
+// of zero or more.
+std::optional<double> readNonNegative(const IniFile& ini, std::string_view section,
+                                      std::string_view key) {
+    std::string text = Trim(ini.ReadString(section, key, ""));
     if (const size_t comma = text.find(','); comma != std::string::npos)
         text[comma] = '.';
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
         !std::isfinite(value) || value < 0)
-        return kDefaultFlowTolerance;
+        return std::nullopt;
     return value;
 }
 } // namespace
@@ -56,12 +57,15 @@ TConfigRecord ReadSettingsFrom(const std::string& bytes) {
     c.Theme = ini.ReadInteger("Settings", "THEME", 0);
     c.HelpEnglish = ini.ReadString("Help", "ENGLISH", "");
     c.HelpSpanish = ini.ReadString("Help", "SPANISH", "");
-    c.FlowTolerance = readTolerance(ini);
+    c.FlowTolerance =
+        readNonNegative(ini, "Settings", "FLOWTOLERANCE").value_or(kDefaultFlowTolerance);
     c.Distributor = {Trim(ini.ReadString("Distributor", "NAME", "")),
                      Trim(ini.ReadString("Distributor", "ADDRESS", "")),
                      Trim(ini.ReadString("Distributor", "TEL", "")),
                      Trim(ini.ReadString("Distributor", "WEB", "")),
                      Trim(ini.ReadString("Distributor", "EMAIL", ""))};
+    c.TrendReference = {readNonNegative(ini, "Trends", "REFERENCE"),
+                        Trim(ini.ReadString("Trends", "REFERENCECAPTION", ""))};
     return c;
 }
 

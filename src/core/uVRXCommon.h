@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The tolerance a reference method allows for the design flow, in per cent.
@@ -19,6 +20,15 @@ struct TDistributor {
     std::string Web;
     std::string Email;
     bool operator==(const TDistributor&) const = default;
+};
+
+// A level drawn across the concentration trend (a daily limit value, say), from the settings
+// file's [Trends] section: REFERENCE (a number, µg/m³) and REFERENCECAPTION (its name).
+// None unless REFERENCE holds a number of zero or more.
+struct TTrendReference {
+    std::optional<double> Value;
+    std::string Caption; // Windows-1252 bytes, as read
+    bool operator==(const TTrendReference&) const = default;
 };
 
 struct TConfigRecord {
@@ -42,6 +52,8 @@ struct TConfigRecord {
     double FlowTolerance = kDefaultFlowTolerance;
     // Read from the settings file only; no window edits it.
     TDistributor Distributor;
+    // Read from the settings file only; no window edits it.
+    TTrendReference TrendReference;
 
     bool operator==(const TConfigRecord&) const = default;
 };

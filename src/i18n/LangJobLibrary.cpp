@@ -17,6 +17,7 @@ TsiLang MakeJobLibraryTable() {
     t.Add(TLangKind::Caption, "btnOpen", "&Open", "&Abrir");
     t.Add(TLangKind::Caption, "btnExportCsv", "&Export CSV...", "&Exportar CSV...");
     t.Add(TLangKind::Caption, "btnPrintPdf", "&Print PDF...", "&Imprimir PDF...");
+    t.Add(TLangKind::Caption, "btnTrends", "Tre&nds...", "Te&ndencias...");
     t.Add(TLangKind::Caption, "btnRescan", "Re&scan", "&Volver a leer");
     t.Add(TLangKind::Caption, "btnClose", "Close", "Cerrar");
     t.Add(TLangKind::Hint, "edtSearch",
@@ -35,6 +36,10 @@ TsiLang MakeJobLibraryTable() {
           "Exporta los trabajos elegidos a una tabla CSV");
     t.Add(TLangKind::Hint, "btnPrintPdf", "Print the reports of the chosen jobs to one PDF file",
           "Imprime los informes de los trabajos elegidos en un archivo PDF");
+    t.Add(TLangKind::Hint, "btnTrends",
+          "Draw the jobs listed as concentration by site or flow by sampler over time",
+          "Dibuja los trabajos listados como concentración por sitio o caudal por muestreador "
+          "en el tiempo");
     t.Add(TLangKind::Hint, "btnRescan", "Read the whole data folder again",
           "Vuelve a leer toda la carpeta de datos");
     t.Add(TLangKind::Message, "colFile", "File", "Archivo");

@@ -5,9 +5,11 @@
 #include "JobFile.h"
 #include "LangJobLibrary.h"
 #include "MessageBoxes.h"
+#include "QtText.h"
 #include "SafeFile.h"
 #include "VrxError.h"
 #include "fVRXJobRptForm.h"
+#include "uVRXCommon.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -60,8 +62,10 @@ TfrmJobLibrary::TfrmJobLibrary(QWidget* parent, const TLibraryContext& context,
         prgScan->setValue(done);
     });
     connect(&m_scanner, &TLibraryScanner::Finished, this, &TfrmJobLibrary::scanFinished);
-    connect(&m_watcher, &TLibraryWatcher::RowRead, this,
-            [this](const TLibraryRow& row) { rowsRead({row}); });
+    connect(&m_watcher, &TLibraryWatcher::RowRead, this, [this](const TLibraryRow& row) {
+        rowsRead({row});
+        refreshTrends();
+    });
     connect(&m_watcher, &TLibraryWatcher::FileNotRead, this, &TfrmJobLibrary::fileNotRead);
     connect(&m_watcher, &TLibraryWatcher::FileRemoved, this, [this](const QString& path) {
         m_library.RemoveFile(path);
@@ -141,13 +145,15 @@ void TfrmJobLibrary::buildWindow() {
     btnExportCsv->setObjectName("btnExportCsv");
     btnPrintPdf = new QPushButton(this);
     btnPrintPdf->setObjectName("btnPrintPdf");
+    btnTrends = new QPushButton(this);
+    btnTrends->setObjectName("btnTrends");
     btnRescan = new QPushButton(this);
     btnRescan->setObjectName("btnRescan");
     btnClose = new QPushButton(this);
     btnClose->setObjectName("btnClose");
     bottom->addWidget(prgScan);
     bottom->addWidget(lblStatus, 1);
-    for (QPushButton* b : {btnOpen, btnExportCsv, btnPrintPdf, btnRescan, btnClose}) {
+    for (QPushButton* b : {btnOpen, btnExportCsv, btnPrintPdf, btnTrends, btnRescan, btnClose}) {
         b->setAutoDefault(false);
         bottom->addWidget(b);
     }
@@ -166,6 +172,7 @@ void TfrmJobLibrary::buildWindow() {
             [this] { OpenRow(grdJobs->currentIndex().row()); });
     connect(btnExportCsv, &QPushButton::clicked, this, &TfrmJobLibrary::btnExportCsvClick);
     connect(btnPrintPdf, &QPushButton::clicked, this, &TfrmJobLibrary::btnPrintPdfClick);
+    connect(btnTrends, &QPushButton::clicked, this, &TfrmJobLibrary::OpenTrends);
     connect(btnRescan, &QPushButton::clicked, this, &TfrmJobLibrary::Rescan);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(lblStatus, &QLabel::linkActivated, this, &TfrmJobLibrary::showNotRead);
@@ -269,6 +276,7 @@ void TfrmJobLibrary::scanFinished() {
         files << skip.FilePath;
     m_watcher.Watch(m_context, files);
     showStatus();
+    refreshTrends();
 }
 
 void TfrmJobLibrary::filterChanged() {
@@ -282,6 +290,32 @@ void TfrmJobLibrary::filterChanged() {
         filter.To = dtpTo->date();
     m_rows.SetFilter(filter);
     showStatus();
+    refreshTrends();
+}
+
+TfrmTrends* TfrmJobLibrary::OpenTrends() {
+    if (!m_trends) {
+        const TTrendSettings settings{m_context.TolerancePercent, Config.TrendReference.Value,
+                                      FromBytes(Config.TrendReference.Caption)};
+        m_trends = new TfrmTrends(this, *m_needs.Languages, *m_needs.DialogCaptions, settings,
+                                  Config.Theme, m_context.DataFolder);
+        connect(m_trends, &TfrmTrends::JobChosen, this, &TfrmJobLibrary::OpenFile);
+        refreshTrends();
+    }
+    m_trends->show();
+    m_trends->raise();
+    m_trends->activateWindow();
+    return m_trends;
+}
+
+void TfrmJobLibrary::refreshTrends() {
+    if (!m_trends)
+        return;
+    std::vector<TLibraryRow> rows;
+    rows.reserve(size_t(m_rows.rowCount()));
+    for (int r = 0; r < m_rows.rowCount(); ++r)
+        rows.push_back(m_rows.RowAt(r));
+    m_trends->SetRows(std::move(rows));
 }
 
 void TfrmJobLibrary::showStatus() {
@@ -325,7 +359,10 @@ void TfrmJobLibrary::showNotRead() {
 TfrmJob* TfrmJobLibrary::OpenRow(int row) {
     if (row < 0 || row >= m_rows.rowCount())
         return nullptr;
-    const QString path = m_rows.RowAt(row).FilePath;
+    return OpenFile(m_rows.RowAt(row).FilePath);
+}
+
+TfrmJob* TfrmJobLibrary::OpenFile(const QString& path) {
     JobRecord record;
     try {
         record = ReadJobFile(pathOf(path));

@@ -3,15 +3,18 @@
 // read; the search field and the quick filters narrow the rows at once; Enter or a double
 // click opens the job in a job window; the chosen jobs go to one CSV table or one PDF of
 // reports. Rows follow the files: a save in a job window, or a file changed by another
-// program, reads that one file again (TLibraryWatcher). Non-modal; the main window keeps one.
+// program, reads that one file again (TLibraryWatcher). The Trends view draws the rows shown.
+// Non-modal; the main window keeps one.
 #pragma once
 
 #include "LangApply.h"
 #include "LibraryModel.h"
 #include "LibraryScan.h"
 #include "LibraryWatcher.h"
+#include "TrendsView.h"
 #include "fVRXJob.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QCheckBox;
@@ -34,6 +37,10 @@ public:
     void Rescan();
     // Opens the job of a table row (of the filtered, sorted table) in a job window.
     TfrmJob* OpenRow(int row);
+    // Opens a job file of the library in a job window.
+    TfrmJob* OpenFile(const QString& filePath);
+    // Shows the Trends view over the rows the table shows (opening it when closed).
+    TfrmTrends* OpenTrends();
     void btnExportCsvClick();
     void btnPrintPdfClick();
     // The files that are no rows, with the reasons.
@@ -55,6 +62,7 @@ public:
     QPushButton* btnOpen;
     QPushButton* btnExportCsv;
     QPushButton* btnPrintPdf;
+    QPushButton* btnTrends;
     QPushButton* btnRescan;
     QPushButton* btnClose;
 
@@ -72,6 +80,8 @@ private:
     void fileNotRead(const TLibrarySkip& skip);
     void forgetSkip(const QString& filePath);
     void scanFinished();
+    // Gives the Trends view, when open, the rows the table shows.
+    void refreshTrends();
     // The chosen jobs' records, read from their files; failures are shown and left out.
     std::vector<JobRecord> chosenJobs();
     QString text(const char* key) const;
@@ -85,5 +95,6 @@ private:
     QList<TLibrarySkip> m_skipped;
     int m_found = 0;
     bool m_shown = false;
+    QPointer<TfrmTrends> m_trends;
     TWindowLang siLangLinked1;
 };

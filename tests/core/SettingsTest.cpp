@@ -200,6 +200,28 @@ TEST_F(Settings, FlowToleranceReadFromItsKeyWithFiveAsDefault) {
               std::string::npos);
 }
 
+// The trend chart's reference line has a section of its own; there is none by default.
+TEST_F(Settings, TrendReferenceReadFromItsSectionWithNoneAsDefault) {
+    const struct {
+        const char* lines;
+        std::optional<double> value;
+        const char* caption;
+    } cases[] = {
+        {"", std::nullopt, ""},
+        {"[Trends]\nREFERENCE=50\nREFERENCECAPTION= Daily limit value \n", 50.0,
+         "Daily limit value"},
+        {"[Trends]\nREFERENCE=37,5\n", 37.5, ""},
+        {"[Trends]\nREFERENCE=fifty\nREFERENCECAPTION=Limit\n", std::nullopt, "Limit"},
+        {"[Trends]\nREFERENCE=-3\n", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        writeIni(std::string("[Settings]\nPORT=3\n") + c.lines);
+        LoadSettings();
+        EXPECT_EQ(Config.TrendReference.Value, c.value) << c.lines;
+        EXPECT_EQ(Config.TrendReference.Caption, c.caption) << c.lines;
+    }
+}
+
 // A German desktop translates the system's texts into UTF-8; the program's messages hold
 // Windows-1252 bytes, so the reason they quote stays English.
 TEST(SystemErrorText, StaysEnglishUnderATranslatedLocale) {

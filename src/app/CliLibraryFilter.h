@@ -1,0 +1,36 @@
+// The options the library commands share (list, trend): the folder, the search and the
+// filters, parsed the same way for each, so both commands keep the same jobs.
+#pragma once
+
+#include "CliSupport.h"
+#include "LibraryModel.h"
+#include "LibraryScan.h"
+
+#include <QCommandLineOption>
+
+struct TLibraryFilterOptions {
+    QCommandLineOption search;
+    QCommandLineOption awaiting;
+    QCommandLineOption outside;
+    QCommandLineOption from;
+    QCommandLineOption to;
+
+    TLibraryFilterOptions();
+    QList<QCommandLineOption> All() const { return {search, awaiting, outside, from, to}; }
+};
+
+// The usage text of the filter options, for a synopsis.
+inline constexpr const char* kLibraryFilterSynopsis =
+    "[--search TEXT] [--awaiting-weights] [--flow-outside] [--from DATE] [--to DATE]";
+
+// The filter the options ask for; nothing (and a usage error printed) for a date that does
+// not read.
+std::optional<TLibraryFilter> LibraryFilterOf(const QCommandLineParser& parser,
+                                              const TLibraryFilterOptions& options);
+
+// The folder named (at most one; the settings' data folder when none), with the settings'
+// tolerance and the locale's separator; a failure says why.
+std::variant<TLibraryContext, TCliFailure> LibraryContextOf(const QStringList& folders);
+
+// Scans the folder, naming on standard error each file that is no job.
+TLibraryScan ScanLibraryForCli(const TLibraryContext& context);

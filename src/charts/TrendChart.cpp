@@ -1,0 +1,318 @@
+#include "TrendChart.h"
+
+#include <QAreaSeries>
+#include <QBuffer>
+#include <QCategoryAxis>
+#include <QCoreApplication>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QScatterSeries>
+#include <QSvgGenerator>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Series colours, distinct on white and for the common kinds of colour blindness first.
+const QColor kColours[] = {"#0072b2", "#e69f00", "#009e73", "#d55e00", "#cc79a7", "#56b4e9",
+                           "#8c564b", "#7f7f7f", "#bcbd22", "#1f3f7f", "#000000", "#9467bd"};
+constexpr qreal kMarkerSize = 9;
+// Series named in the legend; a longer legend would not fit beside the plot. Every point's
+// tooltip names its job, site and serial.
+constexpr size_t kLegendSeries = 16;
+constexpr int kDateTicks = 6;
+constexpr qint64 kDayMs = 24 * 3600 * 1000;
+
+QString text(const TsiLang& texts, const char* key) {
+    return QString::fromStdString(texts.GetTextOrDefault(key));
+}
+
+QScatterSeries* markers(const QColor& colour, bool hollow) {
+    auto* series = new QScatterSeries;
+    series->setMarkerSize(kMarkerSize);
+    series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    series->setPen(QPen(colour, hollow ? 2 : 1));
+    series->setBrush(hollow ? QBrush(Qt::white) : QBrush(colour));
+    return series;
+}
+
+QString titleHtml(const TTrendData& data, const QColor& accent) {
+    QString html = QString("<div style='color:%1'><b>%2</b></div>")
+                       .arg(accent.name(), data.Title.toHtmlEscaped());
+    for (const QString& caption : data.Captions)
+        html += QString("<div style='font-size:small'>%1</div>").arg(caption.toHtmlEscaped());
+    return html;
+}
+} // namespace
+
+TTrendChartView::TTrendChartView(QWidget* parent) : QChartView(parent) {
+    setRenderHint(QPainter::Antialiasing);
+    viewport()->setMouseTracking(true);
+}
+
+void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, const QLocale& locale,
+                              const QColor& accent) {
+    m_data = data;
+    m_texts = texts;
+    m_locale = locale;
+    m_accent = accent;
+    m_drawn.clear();
+    auto* chart = new QChart;
+    chart->setLocale(locale);
+    chart->setLocalizeNumbers(true);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    TTrendData titled = m_data;
+    if (titled.Series.empty())
+        titled.Captions << text(texts, "rsNoJobs");
+    chart->setTitle(titleHtml(titled, accent));
+
+    auto* dates = new QCategoryAxis;
+    dates->setTitleText(m_data.DateAxis);
+    dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    auto* values = new QValueAxis;
+    values->setTitleText(m_data.ValueAxis);
+    values->setLabelFormat(m_data.Kind == TTrendKind::SiteConcentration ? "%.0f" : "%.1f");
+    chart->addAxis(dates, Qt::AlignBottom);
+    chart->addAxis(values, Qt::AlignLeft);
+    QChart* old = this->chart();
+    setChart(chart);
+    delete old;
+
+    qint64 from = 0, to = 0;
+    double low = 0, high = 0;
+    bool any = false;
+    for (const TTrendSeries& s : m_data.Series)
+        for (const TTrendPoint& p : s.Points) {
+            const qint64 ms = p.Start.toMSecsSinceEpoch();
+            from = any ? std::min(from, ms) : ms;
+            to = any ? std::max(to, ms) : ms;
+            low = any ? std::min(low, p.Value) : p.Value;
+            high = any ? std::max(high, p.Value) : p.Value;
+            any = true;
+        }
+    if (!any) {
+        from = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
+        to = from;
+    }
+    from -= kDayMs;
+    to += kDayMs;
+    if (m_data.Kind == TTrendKind::SamplerFlow) {
+        low = std::min(low, -m_data.TolerancePercent);
+        high = std::max(high, m_data.TolerancePercent);
+    } else {
+        low = std::min(low, 0.0);
+        if (m_data.Reference)
+            high = std::max(high, m_data.Reference->Value);
+    }
+    addBands(from, to);
+    for (size_t i = 0; i < m_data.Series.size(); ++i)
+        addSeries(i, kColours[i % std::size(kColours)]);
+
+    bool hollow = false;
+    for (const TTrendSeries& s : m_data.Series)
+        hollow |= std::any_of(s.Points.begin(), s.Points.end(),
+                              [](const TTrendPoint& p) { return p.OutsideTolerance; });
+    if (hollow) {
+        // A legend entry only: it tells what a hollow point means.
+        QScatterSeries* key = markers(Qt::darkGray, true);
+        key->setName(text(texts, "rsHollow"));
+        chart->addSeries(key);
+        key->attachAxis(dates);
+        key->attachAxis(values);
+    }
+    dates->setRange(from, to);
+    // Dates in the locale's short form at evenly spaced ticks.
+    for (int tick = 0; tick <= kDateTicks; ++tick) {
+        const qint64 at = from + (to - from) * tick / kDateTicks;
+        dates->append(
+            locale.toString(QDateTime::fromMSecsSinceEpoch(at).date(), QLocale::ShortFormat), at);
+    }
+    const double margin = std::max((high - low) * 0.05, 1.0);
+    values->setRange(low - (low < 0 ? margin : 0), high + margin);
+    values->applyNiceNumbers();
+    describeForScreenReaders();
+}
+
+void TTrendChartView::addBands(qint64 from, qint64 to) {
+    QChart* chart = this->chart();
+    QAbstractAxis* dates = chart->axes(Qt::Horizontal).first();
+    QAbstractAxis* values = chart->axes(Qt::Vertical).first();
+    if (m_data.Kind == TTrendKind::SamplerFlow) {
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        upper->append(
+            {QPointF(from, m_data.TolerancePercent), QPointF(to, m_data.TolerancePercent)});
+        lower->append(
+            {QPointF(from, -m_data.TolerancePercent), QPointF(to, -m_data.TolerancePercent)});
+        auto* band = new QAreaSeries(upper, lower);
+        band->setName(
+            text(m_texts, "rsTolerance").arg(TrendNumber(m_data.TolerancePercent, m_locale)));
+        QColor fill = m_accent;
+        fill.setAlpha(40);
+        band->setBrush(fill);
+        band->setPen(QPen(m_accent, 1, Qt::DashLine));
+        chart->addSeries(band);
+        band->attachAxis(dates);
+        band->attachAxis(values);
+    } else if (m_data.Reference) {
+        auto* line = new QLineSeries;
+        line->setName(m_data.Reference->Name);
+        line->append(
+            {QPointF(from, m_data.Reference->Value), QPointF(to, m_data.Reference->Value)});
+        line->setPen(QPen(QColor("#c00000"), 2, Qt::DashLine));
+        chart->addSeries(line);
+        line->attachAxis(dates);
+        line->attachAxis(values);
+    }
+}
+
+void TTrendChartView::addSeries(size_t index, const QColor& colour) {
+    QChart* chart = this->chart();
+    QAbstractAxis* dates = chart->axes(Qt::Horizontal).first();
+    QAbstractAxis* values = chart->axes(Qt::Vertical).first();
+    const TTrendSeries& trend = m_data.Series[index];
+    auto* line = new QLineSeries;
+    line->setName(trend.Name);
+    line->setPen(QPen(colour, 1.5));
+    QScatterSeries* filled = markers(colour, false);
+    QScatterSeries* hollow = markers(colour, true);
+    TDrawnPoints filledPoints{filled, index, {}}, hollowPoints{hollow, index, {}};
+    for (size_t i = 0; i < trend.Points.size(); ++i) {
+        const TTrendPoint& p = trend.Points[i];
+        const QPointF at(p.Start.toMSecsSinceEpoch(), p.Value);
+        line->append(at);
+        (p.OutsideTolerance ? hollow : filled)->append(at);
+        (p.OutsideTolerance ? hollowPoints : filledPoints).points.push_back(i);
+    }
+    for (QXYSeries* series : std::initializer_list<QXYSeries*>{line, filled, hollow}) {
+        chart->addSeries(series);
+        series->attachAxis(dates);
+        series->attachAxis(values);
+    }
+    if (index >= kLegendSeries)
+        chart->legend()->markers(line).first()->setVisible(false);
+    for (QScatterSeries* series : {filled, hollow}) {
+        chart->legend()->markers(series).first()->setVisible(false);
+        connect(series, &QScatterSeries::hovered, this,
+                [this, series](const QPointF& value, bool entered) {
+                    const TDrawnPoints* drawn = drawnOf(series);
+                    const auto point = drawn ? pointAt(*drawn, value) : std::nullopt;
+                    const QString words =
+                        entered && point ? PointDescription(drawn->trendSeries, *point) : QString();
+                    QToolTip::showText(QCursor::pos(), words, this);
+                    emit PointHovered(words);
+                });
+        connect(series, &QScatterSeries::clicked, this, [this, series](const QPointF& value) {
+            const TDrawnPoints* drawn = drawnOf(series);
+            if (const auto point = drawn ? pointAt(*drawn, value) : std::nullopt)
+                emit JobClicked(m_data.Series[drawn->trendSeries].Points[*point].FilePath);
+        });
+    }
+    m_drawn.push_back(std::move(filledPoints));
+    m_drawn.push_back(std::move(hollowPoints));
+}
+
+const TTrendChartView::TDrawnPoints* TTrendChartView::drawnOf(const QScatterSeries* series) const {
+    const auto found = std::find_if(m_drawn.begin(), m_drawn.end(),
+                                    [series](const TDrawnPoints& d) { return d.series == series; });
+    return found == m_drawn.end() ? nullptr : &*found;
+}
+
+std::optional<size_t> TTrendChartView::pointAt(const TDrawnPoints& drawn,
+                                               const QPointF& value) const {
+    // The series reports the point's value; the nearest drawn point on screen is the one.
+    const QPointF at = chart()->mapToPosition(value, drawn.series);
+    std::optional<size_t> nearest;
+    qreal best = 0;
+    const QList<QPointF> points = drawn.series->points();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const qreal distance = QLineF(chart()->mapToPosition(points[i], drawn.series), at).length();
+        if (!nearest || distance < best) {
+            nearest = drawn.points[size_t(i)];
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+std::optional<QPoint> TTrendChartView::PointPosition(size_t series, size_t point) const {
+    if (series >= m_data.Series.size() || point >= m_data.Series[series].Points.size())
+        return std::nullopt;
+    const TTrendPoint& p = m_data.Series[series].Points[point];
+    for (const TDrawnPoints& drawn : m_drawn)
+        if (drawn.trendSeries == series &&
+            std::find(drawn.points.begin(), drawn.points.end(), point) != drawn.points.end()) {
+            const QPointF scene =
+                chart()->mapToPosition(QPointF(p.Start.toMSecsSinceEpoch(), p.Value), drawn.series);
+            return mapFromScene(chart()->mapToScene(scene));
+        }
+    return std::nullopt;
+}
+
+QString TTrendChartView::PointDescription(size_t series, size_t point) const {
+    return DescribeTrendPoint(m_data.Kind, m_data.Series[series].Points[point], m_texts, m_locale);
+}
+
+void TTrendChartView::describeForScreenReaders() {
+    // A chart is a picture to a screen reader: its title, captions and each series with the
+    // number of its points and of those drawn hollow are given as the view's description.
+    QStringList lines = {m_data.Title};
+    lines << m_data.Captions;
+    for (const TTrendSeries& s : m_data.Series) {
+        const auto hollow = std::count_if(s.Points.begin(), s.Points.end(),
+                                          [](const TTrendPoint& p) { return p.OutsideTolerance; });
+        QString line = QString("%1: %2").arg(s.Name, m_locale.toString(qlonglong(s.Points.size())));
+        if (hollow > 0)
+            line += QString(" (%1 %2)")
+                        .arg(m_locale.toString(qlonglong(hollow)), text(m_texts, "rsPointOutside"));
+        lines << line;
+    }
+    setAccessibleName(m_data.Title);
+    setAccessibleDescription(lines.join('\n'));
+}
+
+void TTrendChartView::layOut(const QSize& size) {
+    // The chart lays out its axes only in a shown view; a view made for a picture is shown
+    // without reaching the screen.
+    if (!isVisible()) {
+        setAttribute(Qt::WA_DontShowOnScreen);
+        show();
+    }
+    resize(size);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+QByteArray TTrendChartView::PngBytes(const QSize& size) {
+    layOut(size);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    render(&painter);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray TTrendChartView::SvgBytes(const QSize& size, const QString& title) {
+    layOut(size);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title);
+    QPainter painter(&svg);
+    render(&painter);
+    painter.end();
+    return bytes;
+}

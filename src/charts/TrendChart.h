@@ -1,0 +1,64 @@
+// A trend chart: the series of a TTrendData (src/library) drawn with Qt Charts against the
+// start date, a line and points per series, points of runs outside the flow tolerance drawn
+// hollow, the tolerance band or the reference line, and the captions above the plot. The
+// view names the job under the mouse and reports a click on a point; the same view draws the
+// chart into a PNG or an SVG, so the library's Trends view and `vrxlink-cli trend` show the
+// same picture.
+#pragma once
+
+#include "TrendSeries.h"
+
+#include <QChartView>
+#include <QLocale>
+
+#include <optional>
+#include <vector>
+
+class QScatterSeries;
+
+class TTrendChartView : public QChartView {
+    Q_OBJECT
+public:
+    explicit TTrendChartView(QWidget* parent = nullptr);
+
+    // Draws `data`; `texts` and `locale` give the legend's and the tooltips' words and the
+    // dates' format; `accent` colours the title and the tolerance band.
+    void SetData(const TTrendData& data, const TsiLang& texts, const QLocale& locale,
+                 const QColor& accent);
+    const TTrendData& Data() const { return m_data; }
+
+    // Where a point of a series is drawn, in the view's viewport; nothing when not drawn.
+    std::optional<QPoint> PointPosition(size_t series, size_t point) const;
+    // The description of each point, series by series, as tooltips give them.
+    QString PointDescription(size_t series, size_t point) const;
+
+    // The chart drawn at `size` as PNG or SVG bytes.
+    QByteArray PngBytes(const QSize& size);
+    QByteArray SvgBytes(const QSize& size, const QString& title);
+
+signals:
+    // The job of a point under the mouse, told in words; empty when the mouse leaves it.
+    void PointHovered(const QString& description);
+    // A point was clicked: the job's file.
+    void JobClicked(const QString& filePath);
+
+private:
+    struct TDrawnPoints {
+        QScatterSeries* series;
+        size_t trendSeries;
+        std::vector<size_t> points; // the trend series' point of each drawn point
+    };
+    const TDrawnPoints* drawnOf(const QScatterSeries* series) const;
+    std::optional<size_t> pointAt(const TDrawnPoints& drawn, const QPointF& value) const;
+    void addSeries(size_t index, const QColor& colour);
+    void addBands(qint64 from, qint64 to);
+    void describeForScreenReaders();
+    // Lays the chart out at `size` before it is drawn off screen.
+    void layOut(const QSize& size);
+
+    TTrendData m_data;
+    TsiLang m_texts{""};
+    QLocale m_locale;
+    QColor m_accent;
+    std::vector<TDrawnPoints> m_drawn;
+};

@@ -1,0 +1,122 @@
+#include "TrendsView.h"
+
+#include "DialogSeam.h"
+#include "LangTrends.h"
+#include "MessageBoxes.h"
+#include "SafeFile.h"
+#include "Theme.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+// Exported pictures: a page-wide figure that stays legible in a report.
+const QSize kExportSize(1200, 700);
+} // namespace
+
+TfrmTrends::TfrmTrends(QWidget* parent, TsiLangDispatcher& languages, const TsiLang& dialogCaptions,
+                       const TTrendSettings& settings, int theme, const QString& exportFolder)
+    : QWidget(parent, Qt::Window), m_settings(settings), m_theme(theme),
+      m_exportFolder(exportFolder), siLangLinked1(this, MakeTrendsTable(), languages) {
+    setObjectName("frmTrends");
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildWindow();
+    siLangLinked1.Table().CopyDialogCaptionsFrom(dialogCaptions);
+    siLangLinked1.Table().OnChangeLanguage = [this] { redraw(); };
+    ApplyLangTable(this, siLangLinked1.Table(), kLanguageEnglish);
+    siLangLinked1.Link();
+    redraw();
+}
+
+void TfrmTrends::buildWindow() {
+    resize(1000, 640);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    rbBySite = new QRadioButton(this);
+    rbBySite->setObjectName("rbBySite");
+    rbBySite->setChecked(true);
+    rbBySampler = new QRadioButton(this);
+    rbBySampler->setObjectName("rbBySampler");
+    btnExportPng = new QPushButton(this);
+    btnExportPng->setObjectName("btnExportPng");
+    btnExportSvg = new QPushButton(this);
+    btnExportSvg->setObjectName("btnExportSvg");
+    top->addWidget(rbBySite);
+    top->addWidget(rbBySampler);
+    top->addStretch(1);
+    top->addWidget(btnExportPng);
+    top->addWidget(btnExportSvg);
+    layout->addLayout(top);
+    chtTrend = new TTrendChartView(this);
+    chtTrend->setObjectName("chtTrend");
+    chtTrend->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(chtTrend, 1);
+    lblPoint = new QLabel(this);
+    lblPoint->setObjectName("lblPoint");
+    lblPoint->setMinimumHeight(lblPoint->fontMetrics().height() + 4);
+    layout->addWidget(lblPoint);
+
+    connect(rbBySite, &QRadioButton::toggled, this, &TfrmTrends::redraw);
+    connect(btnExportPng, &QPushButton::clicked, this, &TfrmTrends::btnExportPngClick);
+    connect(btnExportSvg, &QPushButton::clicked, this, &TfrmTrends::btnExportSvgClick);
+    connect(chtTrend, &TTrendChartView::PointHovered, lblPoint, &QLabel::setText);
+    connect(chtTrend, &TTrendChartView::JobClicked, this, &TfrmTrends::JobChosen);
+}
+
+QString TfrmTrends::text(const char* key) const {
+    return QString::fromStdString(siLangLinked1.GetTextOrDefault(key));
+}
+
+void TfrmTrends::SetRows(std::vector<TLibraryRow> rows) {
+    m_rows = std::move(rows);
+    redraw();
+}
+
+void TfrmTrends::redraw() {
+    std::vector<const TLibraryRow*> rows;
+    rows.reserve(m_rows.size());
+    for (const TLibraryRow& row : m_rows)
+        rows.push_back(&row);
+    const QLocale locale = QLocale::system();
+    const TTrendKind kind =
+        rbBySite->isChecked() ? TTrendKind::SiteConcentration : TTrendKind::SamplerFlow;
+    chtTrend->SetData(MakeTrendData(kind, rows, m_settings, siLangLinked1.Table(), locale),
+                      siLangLinked1.Table(), locale, ThemeColors(m_theme).accent);
+    lblPoint->clear();
+}
+
+void TfrmTrends::btnExportPngClick() {
+    exportAs("rsPngTitle", "rsPngFilter", "png");
+}
+
+void TfrmTrends::btnExportSvgClick() {
+    exportAs("rsSvgTitle", "rsSvgFilter", "svg");
+}
+
+void TfrmTrends::exportAs(const char* titleKey, const char* filterKey, const QString& extension) {
+    FileDialogRequest request;
+    request.title = text(titleKey).toStdString();
+    request.filter = text(filterKey).toStdString() + "|*." + extension.toStdString();
+    request.initialDir = QFile::encodeName(m_exportFolder).toStdString();
+    request.fileName =
+        (rbBySite->isChecked() ? "trend-sites." : "trend-samplers.") + extension.toStdString();
+    request.defaultExt = extension.toStdString();
+    request.captions = siLangLinked1.Table().DialogCaptions();
+    const auto target = Dialogs().SaveFileName(request);
+    if (!target)
+        return;
+    // The picture is drawn by a view of its own at the export size; the window's stays as
+    // the person sized it.
+    TTrendChartView picture;
+    picture.SetData(chtTrend->Data(), siLangLinked1.Table(), QLocale::system(),
+                    ThemeColors(m_theme).accent);
+    const QByteArray bytes = extension == "png"
+                                 ? picture.PngBytes(kExportSize)
+                                 : picture.SvgBytes(kExportSize, chtTrend->Data().Title);
+    if (const auto reason = TryWriteFileSafely(*target, bytes.toStdString()))
+        ShowExceptionBox(*reason);
+}
