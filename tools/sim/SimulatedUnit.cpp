@@ -157,15 +157,15 @@ std::optional<Fault> FaultByName(std::string_view name) {
 }
 
 SimulatedUnit::SimulatedUnit(UnitOptions options) : m_options(std::move(options)) {
-    m_defaults = {{"FlowCal", "1.025"},    {"PumpOffset", "0.0"},
-                  {"PumpSlope", "1.000"},  {"BPOffset", "0.0"},
-                  {"TempOffset", "0.0"},   {"Tcal", "1.000"},
-                  {"BPcal", "1.000"},      {"SPcal", "1.000"},
-                  {"iGain", "1.0"},        {"ChargerThreshold", "600"},
-                  {"SN", "00099"},         {"Contrast", "40"},
-                  {"PumpRuntime", "3778"}, {"BatteryType", batteryTypeOf(m_options)},
-                  {"MinBatt", "560"},      {"Batt100", "720"},
-                  {"ChgTime", "04:00"},    {"Mode", modeOf(m_options.model)}};
+    m_defaults = {{"FlowCal", "1.025"},     {"PumpOffset", "0.0"},
+                  {"PumpSlope", "1.000"},   {"BPOffset", "0.0"},
+                  {"TempOffset", "0.0"},    {"Tcal", "1.000"},
+                  {"BPcal", "1.000"},       {"SPcal", "1.000"},
+                  {"iGain", "1.0"},         {"ChargerThreshold", "600"},
+                  {"SN", m_options.serial}, {"Contrast", "40"},
+                  {"PumpRuntime", "3778"},  {"BatteryType", batteryTypeOf(m_options)},
+                  {"MinBatt", "560"},       {"Batt100", "720"},
+                  {"ChgTime", "04:00"},     {"Mode", modeOf(m_options.model)}};
     if (!m_options.hasBatteryType)
         std::erase_if(m_defaults, [](const Variable& v) { return v.name == "BatteryType"; });
     m_calibration = m_defaults;
@@ -302,7 +302,7 @@ std::vector<std::string> SimulatedUnit::summaryLines() const {
                                       "  ",
                                       identification(m_options.model),
                                       "        Version " + m_options.version,
-                                      "        SN 00099",
+                                      "        SN " + m_options.serial,
                                       "    - Run Summary -",
                                       "",
                                       "",

@@ -31,6 +31,7 @@ std::optional<Fault> FaultByName(std::string_view name);
 struct UnitOptions {
     std::string model = "VELA"; // VELA, VELAXT, VELAREF, KX250 or TARAFLOW
     std::string version = "1.2.01";
+    std::string serial = "00099"; // the serial number in the summary and the "SN" variable
     Fault fault = Fault::None;
     int faultAfter = 0; // commands answered as a sound unit does before the fault sets in
     // The BatteryType value the unit starts with, as its "show" listing prints it (the

@@ -135,6 +135,10 @@ std::optional<QString> parseCommandLine(const QCoreApplication& app, Settings& s
                                      "The firmware version the unit reports. "
                                      "Default 1.2.01.",
                                      "text", "1.2.01");
+    const QCommandLineOption serial("serial",
+                                    "The serial number the unit reports (its SN). "
+                                    "Default 00099.",
+                                    "text", "00099");
     const QCommandLineOption fast("fast", "Send replies at once instead of at 9600 baud "
                                           "(about 1.04 ms a byte).");
     const QCommandLineOption fault(
@@ -175,12 +179,13 @@ std::optional<QString> parseCommandLine(const QCoreApplication& app, Settings& s
                                         "Write every byte received from the "
                                         "program to <file>, as received.",
                                         "file");
-    parser.addOptions({link, model, version, fast, fault, faultAfter, batteryType, delay, reply,
-                       summary, transcript});
+    parser.addOptions({link, model, version, serial, fast, fault, faultAfter, batteryType, delay,
+                       reply, summary, transcript});
     parser.process(app);
 
     settings.unit.model = parser.value(model).toUpper().toStdString();
     settings.unit.version = parser.value(version).toStdString();
+    settings.unit.serial = parser.value(serial).toStdString();
     const auto chosenFault = FaultByName(parser.value(fault).toStdString());
     if (!chosenFault)
         return "unknown fault mode " + parser.value(fault);
