@@ -7,12 +7,20 @@
 #include "uVRXCommon.h"
 
 #include <filesystem>
+#include <set>
 
 namespace {
-bool isUsbSerialDevice(const std::string& path) {
+// The node a path leads to (the path itself when it leads nowhere just now).
+std::string deviceNode(const std::string& path) {
     std::error_code error;
     const std::filesystem::path device = std::filesystem::canonical(path, error);
-    const std::string name = error ? std::string() : device.filename().string();
+    return error ? path : device.string();
+}
+
+// Judged by the node a link leads to, so a name under /dev/serial/by-id counts as the adapter
+// it names.
+bool isUsbSerialDevice(const std::string& path) {
+    const std::string name = std::filesystem::path(deviceNode(path)).filename().string();
     return StartsWithText(path, "/dev/serial/") || StartsWithText(name, "ttyUSB") ||
            StartsWithText(name, "ttyACM");
 }
@@ -21,12 +29,13 @@ bool isUsbSerialDevice(const std::string& path) {
 std::vector<int> PortsToSearch(const IniFile& settings,
                                const std::function<bool(const std::string& path)>& deviceExists) {
     std::vector<int> ports;
+    std::set<std::string> asked; // a device reached under two names is asked once
     for (int n = 1; n <= kHighestMappedPortNumber; ++n) {
         const std::string path = DevicePathForPort(n, settings);
         if (path.empty() || !deviceExists(path))
             continue;
         const bool mapped = settings.Read("Ports", "COM" + std::to_string(n)).has_value();
-        if (mapped || isUsbSerialDevice(path))
+        if ((mapped || isUsbSerialDevice(path)) && asked.insert(deviceNode(path)).second)
             ports.push_back(n);
     }
     return ports;

@@ -31,7 +31,8 @@ struct TUnitProbe {
 
 // The port numbers to search, in number order: of the ports present, those mapped in the
 // settings' [Ports] and those whose device is a USB serial adapter (/dev/ttyUSB*,
-// /dev/ttyACM*, or a name under /dev/serial).
+// /dev/ttyACM*, or a name under /dev/serial); a device that two names reach is asked under
+// the first.
 std::vector<int> PortsToSearch(const IniFile& settings,
                                const std::function<bool(const std::string& path)>& deviceExists);
 
