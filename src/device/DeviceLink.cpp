@@ -132,11 +132,7 @@ bool TDeviceLink::StartCom(int port, bool quiet) {
     const int previous = m_portNumber;
     if (port > 0)
         m_portNumber = port;
-    const std::string path = DevicePathForPort(m_portNumber, settingsFile());
-    waitOutClosePause();
-    const std::string failure =
-        path.empty() ? "Specified device not found (COM" + std::to_string(m_portNumber) + ")."
-                     : openPort(path);
+    const std::string failure = openNumberedPort(m_portNumber);
     if (failure.empty())
         return true;
     qCDebug(lcDevice).noquote() << QString::fromStdString("StartCom Exception: " + failure);
@@ -145,6 +141,15 @@ bool TDeviceLink::StartCom(int port, bool quiet) {
     if (!quiet)
         showError("dlgInvCom");
     return false;
+}
+
+// Opens the device of port n for an exchange, once the close pause has passed; the reason
+// when it cannot, "" when it is open.
+std::string TDeviceLink::openNumberedPort(int port) {
+    const std::string path = DevicePathForPort(port, settingsFile());
+    waitOutClosePause();
+    return path.empty() ? "Specified device not found (COM" + std::to_string(port) + ")."
+                        : openPort(path);
 }
 
 void TDeviceLink::StopCom() {
@@ -221,13 +226,32 @@ void TDeviceLink::waitForReply(const bool& ended) {
 bool TDeviceLink::QueryDevice(const std::string& command, bool quiet) {
     if (refusedWhileWaiting("QueryDevice") || !StartCom(m_config.Port, quiet))
         return false;
+    return exchangeQuery(command, m_queryTimeout);
+}
+
+bool TDeviceLink::QueryPort(int port, const std::string& command,
+                            std::chrono::milliseconds timeout) {
+    if (refusedWhileWaiting("QueryPort"))
+        return false;
+    StopCom();
+    const std::string failure = openNumberedPort(port);
+    if (!failure.empty()) {
+        qCDebug(lcDevice).noquote() << QString::fromStdString("QueryPort: " + failure);
+        LastComError = failure;
+        return false;
+    }
+    LastComError.clear();
+    return exchangeQuery(command, timeout);
+}
+
+bool TDeviceLink::exchangeQuery(const std::string& command, std::chrono::milliseconds timeout) {
     ReplyLines.clear();
     ReplyStarted = false;
     ReplyEnded = false;
     DataCapture1.Active = true;
     WriteToPort(kWakeUp + kWakeUp + kFrameStart + command + kFrameEnd);
     ReplyTimedOut = false;
-    Timer1.start(m_queryTimeout);
+    Timer1.start(timeout);
     waitForReply(ReplyEnded);
     Timer1.stop();
     // A reply cut off by the loss of the line is incomplete, whatever lines came before.

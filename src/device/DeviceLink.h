@@ -72,6 +72,10 @@ public:
     std::string ListComPorts() const;
     TPortDescription DescribeComPort(int port) const;
     bool QueryDevice(const std::string& command, bool quiet);
+    // The same query to port n, whatever port the settings select, waiting at most timeout
+    // for the reply; for searching the ports for a unit. A port that cannot be opened shows
+    // no box: false, with the reason in LastComError ("" when the port opened).
+    bool QueryPort(int port, const std::string& command, std::chrono::milliseconds timeout);
     bool SendDeviceCommand(const std::string& command, int timeoutMs, bool waitFull);
     void WaitMs(int milliseconds);
     // Queues bytes for the open port and returns; nothing happens while it is closed.
@@ -114,6 +118,8 @@ private:
     void CommPortReadyRead();
     void CommPortErrorOccurred();
     std::string openPort(const std::string& path);
+    std::string openNumberedPort(int port);
+    bool exchangeQuery(const std::string& command, std::chrono::milliseconds timeout);
     void waitUntil(const std::function<bool()>& done);
     void waitForReply(const bool& ended);
     bool refusedWhileWaiting(const char* operation) const;

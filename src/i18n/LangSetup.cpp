@@ -16,6 +16,10 @@ TsiLang MakeSetupTable() {
     t.Add(TLangKind::Caption, "Label6", "Data File Directory:", "Directorio de Fichero de Datos");
     t.Add(TLangKind::Caption, "Label7", "Com Port:", "Puerto de Com:");
     t.Add(TLangKind::Caption, "btnBrowse", "Browse", "Hojee ");
+    t.Add(TLangKind::Caption, "btnFindUnit", "Find unit", "Buscar unidad");
+    t.Add(TLangKind::Hint, "btnFindUnit",
+          "Ask each USB serial port whether a unit is connected to it.",
+          "Preguntar a cada puerto serie USB si tiene una unidad conectada.");
     t.Add(TLangKind::Caption, "Label8", "Theme:", "Tema:");
     t.Add(TLangKind::Caption, "AdvSmoothButton1", "Save", "Excepto");
     t.Add(TLangKind::Caption, "AdvSmoothButton2", "Cancel", "Cancelación");
@@ -34,6 +38,24 @@ TsiLang MakeSetupTable() {
           "rule",
           "el dispositivo no permite su uso a ningún grupo; el administrador puede permitirlo "
           "con una regla de udev");
+    t.Add(TLangKind::Message, "rsFindT", "Find Unit", "Buscar Unidad");
+    t.Add(TLangKind::Message, "rsFindFoundI", "Unit Found", "Unidad Encontrada");
+    t.Add(TLangKind::Message, "rsFindNoneI", "No Unit Answered", "Ninguna Unidad Respondió");
+    t.Add(TLangKind::Message, "rsFindNoPortsI", "No USB Serial Port", "Ningún Puerto Serie USB");
+    t.Add(TLangKind::Message, "rsFindNoPortsM",
+          "No USB serial adapter is connected. Connect the unit's cable and try again.",
+          "No hay ningún adaptador serie USB conectado. Conecte el cable de la unidad e "
+          "inténtelo de nuevo.");
+    t.Add(TLangKind::Message, "rsFindChosen",
+          "The port where a unit answered is chosen in the Com Port list. Click Save to keep "
+          "it.",
+          "El puerto donde respondió una unidad está elegido en la lista Puerto de Com. Pulse "
+          "Excepto para conservarlo.");
+    t.Add(TLangKind::Message, "rsFindCheck",
+          "Check that the unit is switched on and its cable connected, then try again.",
+          "Compruebe que la unidad está encendida y su cable conectado, e inténtelo de nuevo.");
+    t.Add(TLangKind::Message, "rsFindNoAnswer", "no answer", "sin respuesta");
+    t.Add(TLangKind::Message, "rsFindNotOpened", "not opened", "no se pudo abrir");
     t.Add(TLangKind::Message, "IDS_0", "JOB FILE NAME", "NOMBRE DE FICHERO DEL TRABAJO");
     t.Add(TLangKind::Message, "IDS_1", "DEFAULT VALUES", "VALORES PREFIJADOS");
     t.Add(TLangKind::Message, "IDS_2", "SYSTEM SETTINGS", "AJUSTES DEL SISTEMA");

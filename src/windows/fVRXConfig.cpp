@@ -127,10 +127,11 @@ QPixmap jobFilePicture() {
 } // namespace
 
 TfrmVRXConfig::TfrmVRXConfig(TfrmVRXLink& mainWindow, std::function<std::string()> listComPorts,
-                             std::function<TPortDescription(int port)> describePort)
+                             std::function<TPortDescription(int port)> describePort,
+                             std::function<std::vector<TUnitProbe>()> findUnits)
     : QDialog(&mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_mainWindow(mainWindow),
       siLangLinked1(this, MakeSetupTable(), mainWindow.siLangDispatcher1),
-      m_describePort(std::move(describePort)) {
+      m_describePort(std::move(describePort)), m_findUnits(std::move(findUnits)) {
     setObjectName("frmVRXConfig");
     siLangLinked1.Table().CopyDialogCaptionsFrom(mainWindow.LanguageTable());
     buildWindow();
@@ -174,6 +175,7 @@ void TfrmVRXConfig::buildWindow() {
     connect(cbLang, &QComboBox::activated, this, &TfrmVRXConfig::cbLangChange);
     connect(cbTheme, &QComboBox::activated, this, &TfrmVRXConfig::cbThemeChange);
     connect(btnBrowse, &QPushButton::clicked, this, &TfrmVRXConfig::btnBrowseClick);
+    connect(btnFindUnit, &QPushButton::clicked, this, &TfrmVRXConfig::btnFindUnitClick);
     connect(AdvSmoothButton1, &QPushButton::clicked, this, &TfrmVRXConfig::btnSaveClick);
     connect(AdvSmoothButton2, &QPushButton::clicked, this, &TfrmVRXConfig::btnCancelClick);
 }
@@ -253,6 +255,8 @@ void TfrmVRXConfig::buildSystemSettingsPanel() {
     edtDir = makeField("edtDir", kDirLength, panel);
     btnBrowse = makeButton("btnBrowse", "Browse", "", panel);
     cbPort = makeList("cbPort", {}, panel);
+    btnFindUnit = makeButton("btnFindUnit", "Find unit",
+                             "Ask each USB serial port whether a unit is connected to it.", panel);
     cbTheme = makeList("cbTheme", kThemes, panel);
     for (QComboBox* list : {cbLang, cbPort, cbTheme})
         list->setMinimumWidth(140);
@@ -296,7 +300,12 @@ void TfrmVRXConfig::buildSystemSettingsPanel() {
     lblPortInfo->setObjectName("lblPortInfo");
     lblPortInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     AnnounceCellWithCaptions(lblPortInfo, {portCaption});
-    grid->addWidget(cbPort, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    auto* portRow = new QHBoxLayout;
+    portRow->setSpacing(8);
+    portRow->addWidget(cbPort);
+    portRow->addWidget(btnFindUnit);
+    portRow->addStretch();
+    grid->addLayout(portRow, 2, 1);
     grid->addWidget(lblPortInfo, 3, 1);
     addRow(4, "Label8", "Theme:", cbTheme);
     grid->setColumnStretch(1, 1);
@@ -317,6 +326,7 @@ void TfrmVRXConfig::FormCreate(const std::function<std::string()>& listComPorts)
     SetTheme(Config.Theme);
     m_listComPorts = listComPorts;
     fillPortList(m_listComPorts ? SplitLines(m_listComPorts()) : std::vector<std::string>{});
+    btnFindUnit->setEnabled(bool(m_findUnits));
     m_portWatch = new QTimer(this);
     m_portWatch->setInterval(kPortListRefresh);
     connect(m_portWatch, &QTimer::timeout, this, &TfrmVRXConfig::refreshPortList);
@@ -497,6 +507,38 @@ void TfrmVRXConfig::btnBrowseClick() {
     }
     edtDir->setText(ChosenFolderForDisplay(FromUtf8(*chosen), programFolder));
     Changed = true;
+}
+
+// Only when the person asks are the ports searched; the button stays disabled meanwhile, so
+// a second search cannot start inside the first. A port where a unit answered is chosen in
+// the list (the first, when several answered); the box lists what every port gave.
+void TfrmVRXConfig::btnFindUnitClick() {
+    if (!m_findUnits || !btnFindUnit->isEnabled())
+        return;
+    btnFindUnit->setEnabled(false);
+    const std::vector<TUnitProbe> probes = m_findUnits();
+    btnFindUnit->setEnabled(true);
+    const std::string title = text("rsFindT");
+    if (probes.empty()) {
+        ShowInfoBox(title, text("rsFindNoPortsI"), text("rsFindNoPortsM"), "");
+        return;
+    }
+    const TProbeLineTexts texts{text("rsPortSerial"), text("rsFindNoAnswer"),
+                                text("rsFindNotOpened")};
+    std::string lines;
+    const TUnitProbe* answered = nullptr;
+    for (const TUnitProbe& probe : probes) {
+        lines += ProbeLine(probe, texts) + "\n";
+        if (!answered && probe.outcome == TUnitProbe::Outcome::Answered)
+            answered = &probe;
+    }
+    if (!answered) {
+        ShowErrorBox(title, text("rsFindNoneI"), lines + "\n" + text("rsFindCheck"), "");
+        return;
+    }
+    refreshPortList();
+    selectPort(answered->port);
+    ShowInfoBox(title, text("rsFindFoundI"), lines + "\n" + text("rsFindChosen"), "");
 }
 
 void TfrmVRXConfig::refuse(const std::string& messageKey) {

@@ -6,6 +6,7 @@
 
 #include "LangApply.h"
 #include "PortDescription.h"
+#include "UnitFinder.h"
 
 #include <QDialog>
 
@@ -30,8 +31,11 @@ public:
     // function gives none. It is asked again while the window is open, so an adapter plugged
     // in or out shows. describePort tells what is behind a port number, for the port list's
     // items and the line beside the list; without it both name the port only.
+    // findUnits searches the ports for a unit when the person asks for it with "Find unit";
+    // without it the button is disabled.
     TfrmVRXConfig(TfrmVRXLink& mainWindow, std::function<std::string()> listComPorts,
-                  std::function<TPortDescription(int port)> describePort = {});
+                  std::function<TPortDescription(int port)> describePort = {},
+                  std::function<std::vector<TUnitProbe>()> findUnits = {});
     ~TfrmVRXConfig() override;
 
     // Some control was edited since the controls were filled.
@@ -42,6 +46,7 @@ public:
     void SetTheme(int theme);
 
     void btnBrowseClick();
+    void btnFindUnitClick();
     void btnSaveClick();
     void btnCancelClick();
 
@@ -62,6 +67,7 @@ public:
     QPushButton* btnBrowse;
     QComboBox* cbPort;
     QLabel* lblPortInfo;
+    QPushButton* btnFindUnit;
     QComboBox* cbTheme;
     QPushButton* AdvSmoothButton1;
     QPushButton* AdvSmoothButton2;
@@ -104,6 +110,7 @@ private:
     bool m_shown = false;
     std::function<TPortDescription(int port)> m_describePort;
     std::function<std::string()> m_listComPorts;
+    std::function<std::vector<TUnitProbe>()> m_findUnits;
     std::vector<std::string> m_portNames; // as last listed
     QTimer* m_portWatch = nullptr;
 };

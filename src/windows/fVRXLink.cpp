@@ -336,10 +336,17 @@ void TfrmVRXLink::AdvOfficeStatusBar1Click() {
     about.exec();
 }
 
+namespace {
+JobRecord parseSummary(const std::vector<std::string>& lines) {
+    return ParseRunSummary(lines, Config, SystemNamingEnv());
+}
+} // namespace
+
 void TfrmVRXLink::actSetupExecute() {
     TfrmVRXConfig setup(
         *this, [this] { return ListComPorts(); },
-        [this](int port) { return m_link->DescribeComPort(port); });
+        [this](int port) { return m_link->DescribeComPort(port); },
+        [this] { return SearchForUnits(*m_link, parseSummary); });
     setup.exec();
     AdvOfficeStatusBar1->SetPanelText(0, QString("COM %1").arg(Config.Port));
     ApplyTheme();
@@ -372,12 +379,6 @@ void TfrmVRXLink::actTalkExecute() {
 void TfrmVRXLink::actParseExecute() {
     JobLines = ParseRunSummary(m_link->ReplyLines, Config, SystemNamingEnv());
 }
-
-namespace {
-JobRecord parseSummary(const std::vector<std::string>& lines) {
-    return ParseRunSummary(lines, Config, SystemNamingEnv());
-}
-} // namespace
 
 int TfrmVRXLink::GetDeviceModel(std::string& model) {
     return m_link->GetDeviceModel(model, JobLines, parseSummary);

@@ -2,6 +2,7 @@
 #include "DeviceWindowRig.h"
 #include "RadioGroup.h"
 #include "RealKeys.h"
+#include "RunSummaryParser.h"
 #include "fVRXConfig.h"
 #include "fVRXSetBattery.h"
 #include "fVRXSetRun.h"
@@ -85,6 +86,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w.Busy() && w.lblStatus->isVisible(), 10000);
         QCOMPARE(w.lblStatus->text(), QString("Battery Type Set!"));
         QCOMPARE(QApplication::focusWidget(), w.btnSet);
+    }
+
+    // Space on the focused "Find unit" button asks the mapped port; the unit's port is chosen
+    // though the settings name another, and the box names the unit.
+    void findUnitByTheSpaceKeyOnTheFocusedButton() {
+        DeviceWindowRig rig({"--fast", "--model", "KX250", "--serial", "07070"},
+                            "[Settings]\r\nPORT=7\r\n");
+        const auto parse = [](const std::vector<std::string>& lines) {
+            JobNamingEnv naming;
+            naming.FileExists = [](const std::string&) { return false; };
+            return ParseRunSummary(lines, Config, naming);
+        };
+        TfrmVRXConfig setup(
+            *rig.main, [&] { return rig.main->ListComPorts(); }, {},
+            [&] { return SearchForUnits(rig.main->Link(), parse); });
+        auto* ports = setup.findChild<QComboBox*>("cbPort");
+        QVERIFY(FocusForReal(&setup, setup.btnFindUnit));
+        QCOMPARE(ports->currentText(), QString("COM7"));
+        QVERIFY(PressRealKeys({"space"}));
+        QTRY_COMPARE(ports->currentText(), QString("COM5"));
+        const auto boxes = rig.env.dialogs.tasks();
+        QCOMPARE(boxes.size(), size_t(1));
+        QVERIFY2(boxes[0].task.content.find("COM5: KX250, serial number 07070") !=
+                     std::string::npos,
+                 boxes[0].task.content.c_str());
+        QCOMPARE(rig.received(), QByteArray("\x01\r\x01\r\x01summary\r"));
     }
 };
 
