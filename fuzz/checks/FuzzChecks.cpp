@@ -505,9 +505,9 @@ bool isSignedNumber(std::string_view cell) {
         return false;
     const std::string_view digits = cell.substr(1);
     const size_t dot = digits.find('.');
-    return digits[0] != '.' && digits.find_first_not_of("0123456789.") == std::string_view::npos &&
-           (dot == std::string_view::npos ||
-            (dot + 1 < digits.size() && digits.find('.', dot + 1) == std::string_view::npos));
+    return digits.find_first_of("0123456789") != std::string_view::npos &&
+           digits.find_first_not_of("0123456789.") == std::string_view::npos &&
+           (dot == std::string_view::npos || digits.find('.', dot + 1) == std::string_view::npos);
 }
 
 // A job file's bytes in, one row out: the table is strict UTF-8 with unique column names, a
