@@ -1,9 +1,10 @@
 #include "LangJobLibrary.h"
 
-const char* const kJobLibraryColumnKeys[16] = {
-    "colFile",     "colDownloaded",  "colStartDate", "colModel",     "colSerialNo", "colJobCode",
-    "colSiteName", "colStationCode", "colFilterID",  "colOperators", "colFinalWt",  "colInitialWt",
-    "colDeltaWt",  "colActConc",     "colStdConc",   "colFlowVsSet"};
+const char* const kJobLibraryColumnKeys[18] = {
+    "colFile",      "colDownloaded", "colStartDate",   "colModel",    "colSerialNo",
+    "colJobCode",   "colSiteName",   "colStationCode", "colFilterID", "colOperators",
+    "colFinalWt",   "colInitialWt",  "colDeltaWt",     "colActConc",  "colStdConc",
+    "colFlowVsSet", "colAmendments", "colLastAmended"};
 
 TsiLang MakeJobLibraryTable() {
     TsiLang t("TfrmJobLibrary");
@@ -58,6 +59,8 @@ TsiLang MakeJobLibraryTable() {
     t.Add(TLangKind::Message, "colActConc", "Actual Conc.", "Conc. real");
     t.Add(TLangKind::Message, "colStdConc", "Std. Conc.", "Conc. estándar");
     t.Add(TLangKind::Message, "colFlowVsSet", "Flow vs set", "Caudal vs fijado");
+    t.Add(TLangKind::Message, "colAmendments", "Amendments", "Enmiendas");
+    t.Add(TLangKind::Message, "colLastAmended", "Last amended", "Última enmienda");
     t.Add(TLangKind::Message, "rsFlowOutside", "outside tolerance", "fuera de tolerancia");
     t.Add(TLangKind::Message, "rsJobs1", "1 job", "1 trabajo");
     t.Add(TLangKind::Message, "rsJobsN", "%1 jobs", "%1 trabajos");

@@ -2,6 +2,7 @@
 
 #include "Concentration.h"
 #include "Cp1252.h"
+#include "JobHistory.h"
 #include "NumberText.h"
 
 #include <QDir>
@@ -62,6 +63,8 @@ std::optional<double> numberOfColumn(const TLibraryRow& row, TLibraryColumn colu
         return row.StdConc;
     case TLibraryColumn::FlowVsSet:
         return row.FlowDeviationPercent;
+    case TLibraryColumn::Amendments:
+        return double(row.AmendmentCount);
     default:
         return std::nullopt;
     }
@@ -75,9 +78,9 @@ bool isNumberOrDateColumn(TLibraryColumn column) {
 
 QString LibraryColumnName(TLibraryColumn column) {
     static const char* const names[kLibraryColumnCount] = {
-        "File",      "Downloaded",   "Start date", "Model",      "Serial No", "Job Code",
-        "Site Name", "Station Code", "Filter ID",  "Operators",  "Final Wt",  "Initial Wt",
-        "Delta Wt",  "Actual Conc.", "Std. Conc.", "Flow vs set"};
+        "File",      "Downloaded",   "Start date", "Model",       "Serial No",  "Job Code",
+        "Site Name", "Station Code", "Filter ID",  "Operators",   "Final Wt",   "Initial Wt",
+        "Delta Wt",  "Actual Conc.", "Std. Conc.", "Flow vs set", "Amendments", "Last amended"};
     return QString::fromLatin1(names[static_cast<int>(column)]);
 }
 
@@ -194,6 +197,11 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
             figure.replace(0, 1, QChar(0x2212)); // a minus sign, read as "minus"
         set(TLibraryColumn::FlowVsSet, figure + " %");
     }
+
+    const TAmendmentSummary amendments = AmendmentSummary(record);
+    row.AmendmentCount = amendments.Count;
+    set(TLibraryColumn::Amendments, QString::number(amendments.Count));
+    set(TLibraryColumn::LastAmended, QString::fromStdString(Cp1252ToUtf8(amendments.LastAmended)));
 
     QString all;
     for (const QString& text : row.Texts)

@@ -31,8 +31,10 @@ enum class TLibraryColumn {
     ActConc,
     StdConc,
     FlowVsSet,
+    Amendments,
+    LastAmended,
 };
-inline constexpr int kLibraryColumnCount = 16;
+inline constexpr int kLibraryColumnCount = 18;
 
 // The columns' names in English, as the command line's header and the table's default
 // captions give them.
@@ -66,6 +68,7 @@ struct TLibraryRow {
     // The flow check: deviation from the set flow in per cent; nothing without a figure.
     std::optional<double> FlowDeviationPercent;
     bool FlowOutsideTolerance = false;
+    size_t AmendmentCount = 0; // amendment lines the record holds
     // Both weights present and not zero; a job without them still awaits its weighing.
     bool WeightsPresent = false;
     // Every column's text, without letter case and accents (FoldForSearch), for the search.

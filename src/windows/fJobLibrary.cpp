@@ -27,8 +27,8 @@
 
 namespace {
 // Column widths in pixels, in column order: wide enough for the values the unit writes.
-constexpr int kColumnWidths[kLibraryColumnCount] = {190, 150, 150, 70, 70, 90, 140, 90,
-                                                    70,  110, 75,  75, 70, 85, 85,  190};
+constexpr int kColumnWidths[kLibraryColumnCount] = {190, 150, 150, 70, 70, 90, 140, 90, 70,
+                                                    110, 75,  75,  70, 85, 85, 190, 90, 190};
 // How many unread files the status line's tooltip names; the list names all of them.
 constexpr int kNotReadInTooltip = 10;
 

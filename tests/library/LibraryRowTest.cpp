@@ -1,5 +1,6 @@
 #include "LibraryRow.h"
 #include "Concentration.h"
+#include "JobHistory.h"
 #include "LibraryModel.h"
 
 #include <gtest/gtest.h>
@@ -184,9 +185,36 @@ TEST(LibraryFilter, FoldingDropsCaseAndAccentsOnly) {
     const struct {
         const char* text;
         const char* folded;
-    } cases[] = {{"José MARÍA", "jose maria"}, {"ÅNGSTRÖM Ñu", "angstrom nu"},
-                 {"ǖ", "u"},                   {"Straße", "straße"},
-                 {"Ωtrabajo", "ωtrabajo"},     {"a\tB", "a\tb"}};
+    } cases[] = {{"José MARÍA", "jose maria"}, {"ÅNGSTRÖM Ñu", "angstrom nu"}, {"ǖ", "u"},
+                 {"Straße", "straße"},         {"Ωtrabajo", "ωtrabajo"},       {"a\tB", "a\tb"}};
     for (const auto& c : cases)
         EXPECT_EQ(FoldForSearch(QString::fromUtf8(c.text)), c.folded) << c.text;
+}
+
+// The edit record's figures as the CSV export gives them: how many amendments, and when the
+// last one was made; the count sorts as a number.
+TEST(LibraryRow, AmendmentsCountedWithTheLastOnesTime) {
+    const TLibraryRow untouched = rowOf(kWeighed);
+    EXPECT_EQ(untouched.Text(TLibraryColumn::Amendments), "0");
+    EXPECT_EQ(untouched.Text(TLibraryColumn::LastAmended), "");
+
+    JobRecord amended = recordOf(kWeighed);
+    JobRecord saved = amended;
+    amended.SetJobValue("FINALWT", "151.300");
+    amended.SetJobValue("SITENAME", "Otra");
+    RecordJobSave(amended, saved, {"2026-12-13T06:01:02+01:00", "ana"}, false);
+    saved = amended;
+    amended.SetJobValue("INITIALWT", "150.010");
+    RecordJobSave(amended, saved, {"2026-12-14T07:00:00+01:00", "luis"}, false);
+    TLibraryContext context;
+    const TLibraryRow row = LibraryRowOfRecord(amended, "/data/J2.VLA", context);
+    EXPECT_EQ(row.Text(TLibraryColumn::Amendments), "3");
+    EXPECT_EQ(row.Text(TLibraryColumn::LastAmended), "2026-12-14T07:00:00+01:00");
+    EXPECT_LT(CompareLibraryRows(untouched, row, TLibraryColumn::Amendments), 0);
+
+    TLibraryRow many = row;
+    many.AmendmentCount = 10;
+    many.Texts[size_t(TLibraryColumn::Amendments)] = "10";
+    EXPECT_LT(CompareLibraryRows(row, many, TLibraryColumn::Amendments),
+              0); // 3 < 10, not "10" < "3"
 }
