@@ -58,10 +58,26 @@ std::variant<TLibraryContext, TCliFailure> LibraryContextOf(const QStringList& f
     return context;
 }
 
-TLibraryScan ScanLibraryForCli(const TLibraryContext& context) {
-    TLibraryScan scan = ScanLibrary(context);
-    for (const TLibrarySkip& skip : scan.Skipped)
+std::vector<const TLibraryRow*> TCliLibraryJobs::Kept() const {
+    const TLibraryMatcher matcher(Filter);
+    std::vector<const TLibraryRow*> kept;
+    for (const TLibraryRow& row : Scan.Rows)
+        if (matcher.Matches(row))
+            kept.push_back(&row);
+    return kept;
+}
+
+std::variant<TCliLibraryJobs, int> LibraryJobsForCli(const QCommandLineParser& parser,
+                                                     const TLibraryFilterOptions& options) {
+    const auto filter = LibraryFilterOf(parser, options);
+    if (!filter)
+        return kExitUsage;
+    const auto context = LibraryContextOf(parser.positionalArguments());
+    if (const auto* failure = std::get_if<TCliFailure>(&context))
+        return fail(failure->status, failure->message);
+    TCliLibraryJobs jobs{ScanLibrary(std::get<TLibraryContext>(context)), *filter};
+    for (const TLibrarySkip& skip : jobs.Scan.Skipped)
         std::cerr << "vrxlink-cli: skipped " << ToUtf8(skip.FilePath) << ": " << ToUtf8(skip.Reason)
                   << "\n";
-    return scan;
+    return jobs;
 }

@@ -32,5 +32,15 @@ std::optional<TLibraryFilter> LibraryFilterOf(const QCommandLineParser& parser,
 // tolerance and the locale's separator; a failure says why.
 std::variant<TLibraryContext, TCliFailure> LibraryContextOf(const QStringList& folders);
 
-// Scans the folder, naming on standard error each file that is no job.
-TLibraryScan ScanLibraryForCli(const TLibraryContext& context);
+// The jobs a library command works on: the folder's scan and the filter of its options.
+struct TCliLibraryJobs {
+    TLibraryScan Scan;
+    TLibraryFilter Filter;
+    // The scanned rows the filter keeps, in the scan's order.
+    std::vector<const TLibraryRow*> Kept() const;
+};
+
+// Scans the folder named (each file that is no job named on standard error) with the filter
+// the options ask for; the exit status, after its message, when an option or the folder fails.
+std::variant<TCliLibraryJobs, int> LibraryJobsForCli(const QCommandLineParser& parser,
+                                                     const TLibraryFilterOptions& options);

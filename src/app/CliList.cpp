@@ -31,27 +31,21 @@ int commandList(const QStringList& args) {
                "The folder; the data folder of the settings when none is given.", filters.All());
     if (!o.parse(args, false, true))
         return o.status;
-    const auto filter = LibraryFilterOf(o.parser, filters);
-    if (!filter)
-        return kExitUsage;
-    const auto context = LibraryContextOf(o.parser.positionalArguments());
-    if (const auto* failure = std::get_if<TCliFailure>(&context))
-        return fail(failure->status, failure->message);
-    const TLibraryScan scan = ScanLibraryForCli(std::get<TLibraryContext>(context));
-    const TLibraryMatcher matcher(*filter);
+    const auto found = LibraryJobsForCli(o.parser, filters);
+    if (const int* status = std::get_if<int>(&found))
+        return *status;
+    const TCliLibraryJobs& jobs = std::get<TCliLibraryJobs>(found);
     std::string out;
     for (int c = 0; c < kLibraryColumnCount; ++c)
         out += (c ? "\t" : "") + ToUtf8(LibraryColumnName(static_cast<TLibraryColumn>(c)));
     out += "\n";
-    for (const TLibraryRow& row : scan.Rows) {
-        if (!matcher.Matches(row))
-            continue;
+    for (const TLibraryRow* row : jobs.Kept()) {
         for (int c = 0; c < kLibraryColumnCount; ++c)
-            out += (c ? "\t" : "") +
-                   cell(LibraryCellText(row, static_cast<TLibraryColumn>(c), kLibraryOutsideWords));
+            out += (c ? "\t" : "") + cell(LibraryCellText(*row, static_cast<TLibraryColumn>(c),
+                                                          kLibraryOutsideWords));
         out += "\n";
     }
     if (!(std::cout << out << std::flush))
         return fail(kExitFileError, "cannot write the list to standard output");
-    return scan.Skipped.empty() ? kExitOk : kExitSomeSkipped;
+    return jobs.Scan.Skipped.empty() ? kExitOk : kExitSomeSkipped;
 }

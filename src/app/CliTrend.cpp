@@ -42,19 +42,11 @@ int commandTrend(const QStringList& args) {
         return fail(kExitUsage, "--by wants site or sampler");
     if (o.parser.isSet(png) == o.parser.isSet(svg))
         return fail(kExitUsage, "give one of --png and --svg");
-    const auto filter = LibraryFilterOf(o.parser, filters);
-    if (!filter)
-        return kExitUsage;
-    const auto context = LibraryContextOf(o.parser.positionalArguments());
-    if (const auto* failure = std::get_if<TCliFailure>(&context))
-        return fail(failure->status, failure->message);
-
-    const TLibraryScan scan = ScanLibraryForCli(std::get<TLibraryContext>(context));
-    const TLibraryMatcher matcher(*filter);
-    std::vector<const TLibraryRow*> rows;
-    for (const TLibraryRow& row : scan.Rows)
-        if (matcher.Matches(row))
-            rows.push_back(&row);
+    const auto found = LibraryJobsForCli(o.parser, filters);
+    if (const int* status = std::get_if<int>(&found))
+        return *status;
+    const TCliLibraryJobs& jobs = std::get<TCliLibraryJobs>(found);
+    const std::vector<const TLibraryRow*> rows = jobs.Kept();
     TsiLang texts = MakeTrendsTable();
     texts.SetLanguage(Config.Language == 1 ? kLanguageSpanish : kLanguageEnglish);
     const TTrendSettings settings{Config.FlowTolerance, Config.TrendReference.Value,
@@ -71,5 +63,5 @@ int commandTrend(const QStringList& args) {
     const std::string target = ToUtf8(callerPath(o.parser.value(asPng ? png : svg)));
     if (const auto reason = TryWriteFileSafely(target, bytes.toStdString()))
         return fail(kExitFileError, "cannot write " + target + ": " + *reason);
-    return scan.Skipped.empty() ? kExitOk : kExitSomeSkipped;
+    return jobs.Scan.Skipped.empty() ? kExitOk : kExitSomeSkipped;
 }

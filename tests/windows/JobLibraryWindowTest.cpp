@@ -2,6 +2,7 @@
 // binary file and a dangling link named like jobs, a name outside ASCII. Counts, filters,
 // sorting, opening, rows following saves and other programs' writes, Spanish, and the
 // command line's list equal to the window's rows.
+#include "JobLibraryWindow.h"
 #include "JobFolderMaker.h"
 #include "TestFiles.h"
 #include "WindowTestEnv.h"
@@ -60,16 +61,7 @@ class JobLibraryWindowTest : public QObject {
     std::unique_ptr<TfrmVRXLink> m_main;
     QString m_folder;
 
-    TfrmJobLibrary* openLibrary() {
-        QTest::keyClick(m_main.get(), Qt::Key_L, Qt::ControlModifier);
-        auto* library = m_main->findChild<TfrmJobLibrary*>();
-        if (!library)
-            return nullptr;
-        auto* progress = library->findChild<QProgressBar*>("prgScan");
-        if (!QTest::qWaitFor([&] { return progress->isHidden(); }, 20000))
-            return nullptr;
-        return library;
-    }
+    TfrmJobLibrary* openLibrary() { return OpenScannedJobLibrary(*m_main); }
     QStringList windowRows(TfrmJobLibrary* library) {
         QStringList rows;
         const auto& model = library->Rows();

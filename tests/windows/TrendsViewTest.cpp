@@ -2,6 +2,7 @@
 // shows, names the job under the mouse, opens the job of a clicked point, exports PNG and SVG,
 // speaks Spanish; and vrxlink-cli trend writes the same charts without a display.
 #include "JobFolderMaker.h"
+#include "JobLibraryWindow.h"
 #include "TestFiles.h"
 #include "WindowTestEnv.h"
 #include "fJobLibrary.h"
@@ -35,16 +36,7 @@ class TrendsViewTest : public QObject {
     std::unique_ptr<TfrmVRXLink> m_main;
     QString m_folder;
 
-    TfrmJobLibrary* openLibrary() {
-        QTest::keyClick(m_main.get(), Qt::Key_L, Qt::ControlModifier);
-        auto* library = m_main->findChild<TfrmJobLibrary*>();
-        if (!library)
-            return nullptr;
-        auto* progress = library->findChild<QProgressBar*>("prgScan");
-        if (!QTest::qWaitFor([&] { return progress->isHidden(); }, 20000))
-            return nullptr;
-        return library;
-    }
+    TfrmJobLibrary* openLibrary() { return OpenScannedJobLibrary(*m_main); }
     TfrmTrends* openTrends(TfrmJobLibrary* library) {
         QTest::mouseClick(library->btnTrends, Qt::LeftButton);
         auto* trends = library->findChild<TfrmTrends*>();
