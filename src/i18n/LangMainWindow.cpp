@@ -9,6 +9,8 @@ TsiLang MakeMainWindowTable() {
     t.Add(TLangKind::Caption, "actOpen", "Open Job", "Abra el trabajo");
     t.Add(TLangKind::Caption, "actSetup", "Setup", "Disposición");
     t.Add(TLangKind::Caption, "actHelp", "Help", "Ayuda");
+    t.Add(TLangKind::Caption, "btnJobLibrary", "Job Library (Ctrl+L)",
+          "Biblioteca de trabajos (Ctrl+L)");
     t.Add(TLangKind::Caption, "actBattery", "Set Battery", "Fije la Batería");
     t.Add(TLangKind::Caption, "actRun", "Set Up Run", "Configurar Ejecutar");
     t.Add(TLangKind::Hint, "AdvOfficeStatusBar1", "Click for About", "Tecleo para alrededor");

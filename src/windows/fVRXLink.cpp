@@ -156,7 +156,8 @@ void TfrmVRXLink::buildWindow() {
         m_panels.push_back(panel);
         column->addWidget(panel);
     }
-    // The job library has no panel of the specification's; it is found here and by Ctrl+L.
+    // The job library is a lab's tool beside the unit's commands: a link under their panels,
+    // and Ctrl+L.
     auto* library = new QPushButton(actLibrary->text(), m_commandColumn);
     library->setObjectName("btnJobLibrary");
     library->setFlat(true);

@@ -301,6 +301,8 @@ private slots:
         QCOMPARE(plain(library->lblStatus),
                  QString::fromUtf8("301 trabajos · 2 archivos no leídos"));
         QCOMPARE(library->Rows().headerData(0, Qt::Horizontal).toString(), "Archivo");
+        const auto* command = m_main->findChild<QPushButton*>("btnJobLibrary");
+        QCOMPARE(command->text(), "Biblioteca de trabajos (Ctrl+L)");
         QTest::keyClicks(library->edtSearch, "jose");
         QCOMPARE(plain(library->lblStatus),
                  QString::fromUtf8("%1 de 301 trabajos · 2 archivos no leídos")
