@@ -503,11 +503,13 @@ std::vector<std::vector<std::string>> plainCsvRecords(std::string_view text) {
 bool isSignedNumber(std::string_view cell) {
     if (cell.size() < 2 || (cell[0] != '-' && cell[0] != '+'))
         return false;
+    // Weights are kept with the locale's separator, so a comma may stand for the point.
     const std::string_view digits = cell.substr(1);
-    const size_t dot = digits.find('.');
+    const size_t separator = digits.find_first_of(".,");
     return digits.find_first_of("0123456789") != std::string_view::npos &&
-           digits.find_first_not_of("0123456789.") == std::string_view::npos &&
-           (dot == std::string_view::npos || digits.find('.', dot + 1) == std::string_view::npos);
+           digits.find_first_not_of("0123456789.,") == std::string_view::npos &&
+           (separator == std::string_view::npos ||
+            digits.find_first_of(".,", separator + 1) == std::string_view::npos);
 }
 
 // A job file's bytes in, one row out: the table is strict UTF-8 with unique column names, a
