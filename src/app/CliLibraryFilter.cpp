@@ -17,20 +17,9 @@ std::optional<QDate> dateOption(const QCommandLineParser& parser, const QCommand
     const QDate date = QDate::fromString(parser.value(o), Qt::ISODate);
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
-} // namespace
 
-TLibraryFilterOptions::TLibraryFilterOptions()
-    : search("search",
-             "Keep the jobs whose any column contains <text>, without regard to letter case and "
-             "accents (jose finds José).",
-             "text"),
-      awaiting("awaiting-weights", "Keep the jobs whose final or initial weight is missing or "
-                                   "zero."),
-      outside("flow-outside", "Keep the jobs whose average flow strayed from the set flow by "
-                              "more than the flow tolerance of the settings."),
-      from("from", "Keep the jobs started on <date> (YYYY-MM-DD) or later.", "date"),
-      to("to", "Keep the jobs started on <date> (YYYY-MM-DD) or earlier.", "date") {}
-
+// The filter the options ask for; nothing (and a usage error printed) for a date that does
+// not read.
 std::optional<TLibraryFilter> LibraryFilterOf(const QCommandLineParser& parser,
                                               const TLibraryFilterOptions& options) {
     const auto fromDate = dateOption(parser, options.from);
@@ -43,6 +32,8 @@ std::optional<TLibraryFilter> LibraryFilterOf(const QCommandLineParser& parser,
                           parser.isSet(options.outside), *fromDate, *toDate};
 }
 
+// The folder named (at most one; the settings' data folder when none), with the settings'
+// tolerance and the locale's separator; a failure says why.
 std::variant<TLibraryContext, TCliFailure> LibraryContextOf(const QStringList& folders) {
     if (folders.size() > 1)
         return TCliFailure{kExitUsage, "one folder at most (see --help)"};
@@ -57,6 +48,19 @@ std::variant<TLibraryContext, TCliFailure> LibraryContextOf(const QStringList& f
         return TCliFailure{kExitFileError, ToUtf8(context.DataFolder) + " is no folder"};
     return context;
 }
+} // namespace
+
+TLibraryFilterOptions::TLibraryFilterOptions()
+    : search("search",
+             "Keep the jobs whose any column contains <text>, without regard to letter case and "
+             "accents (jose finds José).",
+             "text"),
+      awaiting("awaiting-weights", "Keep the jobs whose final or initial weight is missing or "
+                                   "zero."),
+      outside("flow-outside", "Keep the jobs whose average flow strayed from the set flow by "
+                              "more than the flow tolerance of the settings."),
+      from("from", "Keep the jobs started on <date> (YYYY-MM-DD) or later.", "date"),
+      to("to", "Keep the jobs started on <date> (YYYY-MM-DD) or earlier.", "date") {}
 
 std::vector<const TLibraryRow*> TCliLibraryJobs::Kept() const {
     const TLibraryMatcher matcher(Filter);

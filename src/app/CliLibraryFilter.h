@@ -23,15 +23,6 @@ struct TLibraryFilterOptions {
 inline constexpr const char* kLibraryFilterSynopsis =
     "[--search TEXT] [--awaiting-weights] [--flow-outside] [--from DATE] [--to DATE]";
 
-// The filter the options ask for; nothing (and a usage error printed) for a date that does
-// not read.
-std::optional<TLibraryFilter> LibraryFilterOf(const QCommandLineParser& parser,
-                                              const TLibraryFilterOptions& options);
-
-// The folder named (at most one; the settings' data folder when none), with the settings'
-// tolerance and the locale's separator; a failure says why.
-std::variant<TLibraryContext, TCliFailure> LibraryContextOf(const QStringList& folders);
-
 // The jobs a library command works on: the folder's scan and the filter of its options.
 struct TCliLibraryJobs {
     TLibraryScan Scan;
