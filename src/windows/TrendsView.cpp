@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,6 +66,9 @@ void TfrmTrends::buildWindow() {
     connect(btnExportSvg, &QPushButton::clicked, this, &TfrmTrends::btnExportSvgClick);
     connect(chtTrend, &TTrendChartView::PointHovered, lblPoint, &QLabel::setText);
     connect(chtTrend, &TTrendChartView::JobClicked, this, &TfrmTrends::JobChosen);
+    // Esc closes the view as it closes the library that opened it.
+    auto* escape = new QShortcut(Qt::Key_Escape, this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 QString TfrmTrends::text(const char* key) const {
