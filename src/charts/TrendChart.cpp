@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QCategoryAxis>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
@@ -60,6 +61,7 @@ void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, cons
     m_locale = locale;
     m_accent = accent;
     m_drawn.clear();
+    m_dateTicks = 0;
     auto* chart = new QChart;
     chart->setLocale(locale);
     chart->setLocalizeNumbers(true);
@@ -124,16 +126,46 @@ void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, cons
         key->attachAxis(values);
     }
     dates->setRange(from, to);
-    // Dates in the locale's short form at evenly spaced ticks.
-    for (int tick = 0; tick <= kDateTicks; ++tick) {
-        const qint64 at = from + (to - from) * tick / kDateTicks;
-        dates->append(
-            locale.toString(QDateTime::fromMSecsSinceEpoch(at).date(), QLocale::ShortFormat), at);
-    }
+    m_dateAxis = dates;
+    placeDateTicks();
+    // The plot's width changes with the window and the legend; the dates follow it.
+    connect(chart, &QChart::plotAreaChanged, this, &TTrendChartView::placeDateTicks);
     const double margin = std::max((high - low) * 0.05, 1.0);
     values->setRange(low - (low < 0 ? margin : 0), high + margin);
     values->applyNiceNumbers();
     describeForScreenReaders();
+}
+
+void TTrendChartView::placeDateTicks() {
+    // Dates in the locale's short form at evenly spaced ticks, as many as the plot holds with
+    // every date whole: the axis would cut a date that is wider than its share of the plot.
+    const qint64 from = qint64(m_dateAxis->min()), to = qint64(m_dateAxis->max());
+    const auto dateAt = [&](int tick, int ticks) {
+        const qint64 at = from + (to - from) * tick / ticks;
+        return std::pair(
+            at, m_locale.toString(QDateTime::fromMSecsSinceEpoch(at).date(), QLocale::ShortFormat));
+    };
+    // The axis gives each of its places (one more than the dates) an equal share of the plot,
+    // less a padding either side.
+    const QFontMetrics metrics(m_dateAxis->labelsFont());
+    int widest = 0;
+    for (int tick = 0; tick <= kDateTicks; ++tick)
+        widest = std::max(widest, metrics.horizontalAdvance(dateAt(tick, kDateTicks).second));
+    const int share = widest + 2 * metrics.horizontalAdvance(QLatin1Char('M'));
+    const qreal plotWidth = chart()->plotArea().width();
+    const int ticks =
+        plotWidth > 0 ? std::clamp(int(plotWidth / share) - 2, 1, kDateTicks) : kDateTicks;
+    if (ticks == m_dateTicks)
+        return;
+    m_dateTicks = ticks;
+    for (const QString& label : m_dateAxis->categoriesLabels())
+        m_dateAxis->remove(label);
+    // A short range gives some ticks the same day; each date is shown once.
+    for (int tick = 0; tick <= ticks; ++tick) {
+        const auto [at, label] = dateAt(tick, ticks);
+        if (!m_dateAxis->categoriesLabels().contains(label))
+            m_dateAxis->append(label, at);
+    }
 }
 
 void TTrendChartView::addBands(qint64 from, qint64 to) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QCategoryAxis;
 class QScatterSeries;
 
 class TTrendChartView : public QChartView {
@@ -53,6 +54,7 @@ private:
     void addSeries(size_t index, const QColor& colour);
     void addBands(qint64 from, qint64 to);
     void describeForScreenReaders();
+    void placeDateTicks();
     // Lays the chart out at `size` before it is drawn off screen.
     void layOut(const QSize& size);
 
@@ -61,4 +63,6 @@ private:
     QLocale m_locale;
     QColor m_accent;
     std::vector<TDrawnPoints> m_drawn;
+    QCategoryAxis* m_dateAxis = nullptr;
+    int m_dateTicks = 0; // intervals between the dates shown
 };

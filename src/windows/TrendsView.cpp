@@ -34,6 +34,8 @@ TfrmTrends::TfrmTrends(QWidget* parent, TsiLangDispatcher& languages, const TsiL
 }
 
 void TfrmTrends::buildWindow() {
+    // Narrower, the legend beside the plot would cut a site name of the full 50 characters.
+    setMinimumSize(1000, 480);
     resize(1000, 640);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

@@ -9,6 +9,7 @@
 #include "fVRXJob.h"
 #include "fVRXLink.h"
 
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -147,6 +149,47 @@ private slots:
         QCOMPARE(trends->windowTitle(), "Tendencias");
         QCOMPARE(trends->chtTrend->Data().Title, QString::fromUtf8("Concentración por sitio"));
         QCOMPARE(trends->chtTrend->Data().DateAxis, "Fecha de inicio");
+    }
+
+    // The dates under the plot are never cut, however narrow the window and wide the legend:
+    // fewer dates are shown instead. Spanish has the wider legend.
+    void datesShownWholeAtAnyWidth() {
+        // A site name of the job window's full 50 characters gets a series of its own.
+        const QString longSite =
+            QString::fromUtf8("Estación de Vigilancia Atmosférica Guadalquivir 01");
+        QCOMPARE(longSite.size(), 50);
+        for (int n = 1; n <= 3; ++n) {
+            QFile file(m_folder + QString("/LONG%1.VLA").arg(n));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QString text = QString::fromLatin1(jobfolder::JobBytes(n));
+            text.replace(QRegularExpression("SITENAME=[^\\r]*"), "SITENAME=" + longSite);
+            QVERIFY(text.contains(longSite));
+            QVERIFY(file.write(text.toLatin1()) > 0);
+        }
+        QVERIFY(m_main->siLangDispatcher1.SetActiveLanguage(kLanguageSpanish));
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        TfrmTrends* trends = openTrends(library);
+        QVERIFY(trends);
+        const QLocale locale = QLocale::system();
+        for (QRadioButton* chart : {trends->rbBySite, trends->rbBySampler})
+            for (const int width : {1400, 1000, 560}) {
+                QTest::mouseClick(chart, Qt::LeftButton);
+                trends->resize(width, 640);
+                QTest::qWait(50);
+                const QString where = QString("%1 at %2 px").arg(chart->objectName()).arg(width);
+                int dates = 0;
+                for (QGraphicsItem* item : trends->chtTrend->scene()->items()) {
+                    auto* label = dynamic_cast<QGraphicsTextItem*>(item);
+                    if (!label || !label->isVisible())
+                        continue;
+                    const QString text = label->toPlainText();
+                    QVERIFY2(!text.contains(QChar(0x2026)) && !text.endsWith("..."),
+                             qPrintable(where + ": " + text));
+                    dates += locale.toDate(text, QLocale::ShortFormat).isValid();
+                }
+                QVERIFY2(dates >= 2, qPrintable(where));
+            }
     }
 
     // The command line draws the same charts offscreen; the SVG holds the axis captions.
