@@ -1,5 +1,7 @@
 #include "CommandPanel.h"
 
+#include "Theme.h"
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +24,7 @@ TCommandPanel::TCommandPanel(TCommandIcon icon, QAction* action, const QString& 
     m_label->setTextFormat(Qt::RichText);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont font("Liberation Sans");
+    QFont font = DesignFont(11);
     font.setPixelSize(11);
     m_label->setFont(font);
     // The panel is always light, whatever the theme's text colour around it.

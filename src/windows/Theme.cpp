@@ -64,15 +64,13 @@ void TBanner::paintEvent(QPaintEvent*) {
     p.drawRect(QRectF(25, 34, 20, 4));
     p.drawRect(QRectF(25, 44, 20, 4));
 
-    QFont title("Liberation Sans");
-    title.setPixelSize(30);
-    title.setBold(true);
+    // The dialogs' font throughout, so that the main window loads one font family.
+    QFont title = DesignFont(30, true);
     p.setFont(title);
     p.setPen(Qt::white);
     p.drawText(QRectF(66, 12, r.width() - 72, 40), Qt::AlignLeft | Qt::AlignVCenter, m_title);
 
-    QFont sub("Liberation Sans");
-    sub.setPixelSize(13);
+    QFont sub = DesignFont(13);
     p.setFont(sub);
     p.setPen(QColor(255, 255, 255, 220));
     p.drawText(QRectF(68, 50, r.width() - 72, 22), Qt::AlignLeft | Qt::AlignVCenter, m_subtitle);
@@ -149,9 +147,7 @@ void TIconView::paintEvent(QPaintEvent*) {
     case TCommandIcon::Help: {
         p.setBrush(QColor(220, 238, 255));
         p.drawEllipse(QPointF(24, 24), 19, 19);
-        QFont f("Liberation Sans");
-        f.setPixelSize(28);
-        f.setBold(true);
+        QFont f = DesignFont(28, true);
         p.setFont(f);
         p.drawText(QRectF(0, 0, 48, 48), Qt::AlignCenter, "?");
         break;
