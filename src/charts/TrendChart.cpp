@@ -69,6 +69,10 @@ void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, cons
     TTrendData titled = m_data;
     if (titled.Series.empty())
         titled.Captions << text(texts, "rsNoJobs");
+    if (titled.Series.size() > kLegendSeries)
+        titled.Captions << text(texts, "rsNotInLegend")
+                               .arg(locale.toString(
+                                   qulonglong(titled.Series.size() - kLegendSeries)));
     chart->setTitle(titleHtml(titled, accent));
 
     auto* dates = new QCategoryAxis;

@@ -36,6 +36,9 @@ TsiLang MakeTrendsTable() {
           "Hueco: fuera de tolerancia de caudal");
     t.Add(TLangKind::Message, "rsPointOutside", "outside flow tolerance, drawn hollow",
           "fuera de tolerancia de caudal, dibujado hueco");
+    t.Add(TLangKind::Message, "rsNotInLegend",
+          "%1 more series not in the legend: hover a point to name it",
+          "%1 series más fuera de la leyenda: pase el ratón sobre un punto para ver su nombre");
     t.Add(TLangKind::Message, "rsNoJobs", "No job to draw", "Ningún trabajo que dibujar");
     t.Add(TLangKind::Message, "rsPngTitle", "Export Chart as PNG", "Exportar gráfico como PNG");
     t.Add(TLangKind::Message, "rsSvgTitle", "Export Chart as SVG", "Exportar gráfico como SVG");

@@ -95,6 +95,12 @@ private slots:
         QTest::mouseClick(trends->rbBySampler, Qt::LeftButton);
         QCOMPARE(trends->chtTrend->Data().Kind, TTrendKind::SamplerFlow);
         QVERIFY(trends->chtTrend->accessibleDescription().startsWith("Flow by sampler"));
+        // 50 samplers, 16 named in the legend: the title says how many are not.
+        library->edtSearch->clear();
+        QCOMPARE(trends->chtTrend->Data().Series.size(), size_t(50));
+        QVERIFY2(trends->chtTrend->chart()->title().contains(
+                     "34 more series not in the legend: hover a point to name it"),
+                 qPrintable(trends->chtTrend->chart()->title()));
     }
 
     // Hovering a point names its job below the chart; clicking it opens the job window.
