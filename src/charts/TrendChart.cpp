@@ -5,6 +5,7 @@
 #include <QCategoryAxis>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
@@ -62,6 +63,15 @@ void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, cons
     m_accent = accent;
     m_drawn.clear();
     m_dateTicks = 0;
+    m_keyIndex.reset();
+    m_keyOrder.clear();
+    for (size_t series = 0; series < data.Series.size(); ++series)
+        for (size_t point = 0; point < data.Series[series].Points.size(); ++point)
+            m_keyOrder.emplace_back(series, point);
+    std::stable_sort(m_keyOrder.begin(), m_keyOrder.end(), [&](const auto& a, const auto& b) {
+        return data.Series[a.first].Points[a.second].Start <
+               data.Series[b.first].Points[b.second].Start;
+    });
     auto* chart = new QChart;
     chart->setLocale(locale);
     chart->setLocalizeNumbers(true);
@@ -137,7 +147,63 @@ void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, cons
     const double margin = std::max((high - low) * 0.05, 1.0);
     values->setRange(low - (low < 0 ? margin : 0), high + margin);
     values->applyNiceNumbers();
+    // The ring around the point chosen with the keys; empty until one is.
+    m_keyRing = new QScatterSeries;
+    m_keyRing->setMarkerSize(kMarkerSize * 2);
+    m_keyRing->setPen(QPen(palette().color(QPalette::Highlight), 2.5));
+    m_keyRing->setBrush(Qt::NoBrush);
+    chart->addSeries(m_keyRing);
+    m_keyRing->attachAxis(dates);
+    m_keyRing->attachAxis(values);
+    chart->legend()->markers(m_keyRing).first()->setVisible(false);
     describeForScreenReaders();
+}
+
+std::optional<std::pair<size_t, size_t>> TTrendChartView::KeyPoint() const {
+    if (!m_keyIndex)
+        return std::nullopt;
+    return m_keyOrder[*m_keyIndex];
+}
+
+void TTrendChartView::keyPressEvent(QKeyEvent* event) {
+    // A keyboard reaches every point as the mouse does: the arrows walk them in date order,
+    // each named as a hovered point is, and Enter opens its job.
+    if (m_keyOrder.empty())
+        return QChartView::keyPressEvent(event);
+    const size_t last = m_keyOrder.size() - 1;
+    switch (event->key()) {
+    case Qt::Key_Right:
+        chooseKeyPoint(m_keyIndex ? std::min(*m_keyIndex + 1, last) : 0);
+        break;
+    case Qt::Key_Left:
+        chooseKeyPoint(m_keyIndex ? (*m_keyIndex > 0 ? *m_keyIndex - 1 : 0) : last);
+        break;
+    case Qt::Key_Home:
+        chooseKeyPoint(0);
+        break;
+    case Qt::Key_End:
+        chooseKeyPoint(last);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!m_keyIndex)
+            return QChartView::keyPressEvent(event);
+        emit JobClicked(m_data.Series[m_keyOrder[*m_keyIndex].first]
+                            .Points[m_keyOrder[*m_keyIndex].second]
+                            .FilePath);
+        break;
+    default:
+        return QChartView::keyPressEvent(event);
+    }
+    event->accept();
+}
+
+void TTrendChartView::chooseKeyPoint(size_t index) {
+    m_keyIndex = index;
+    const auto [series, point] = m_keyOrder[index];
+    const TTrendPoint& p = m_data.Series[series].Points[point];
+    m_keyRing->replace(QList<QPointF>{QPointF(p.Start.toMSecsSinceEpoch(), p.Value)});
+    emit PointHovered(PointDescription(series, point));
 }
 
 void TTrendChartView::placeDateTicks() {

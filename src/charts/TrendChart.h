@@ -33,6 +33,9 @@ public:
     // The description of each point, series by series, as tooltips give them.
     QString PointDescription(size_t series, size_t point) const;
 
+    // The point chosen with the keys (Left/Right in date order, Home, End), if any.
+    std::optional<std::pair<size_t, size_t>> KeyPoint() const;
+
     // The chart drawn at `size` as PNG or SVG bytes.
     QByteArray PngBytes(const QSize& size);
     QByteArray SvgBytes(const QSize& size, const QString& title);
@@ -42,6 +45,9 @@ signals:
     void PointHovered(const QString& description);
     // A point was clicked: the job's file.
     void JobClicked(const QString& filePath);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct TDrawnPoints {
@@ -55,6 +61,7 @@ private:
     void addBands(qint64 from, qint64 to);
     void describeForScreenReaders();
     void placeDateTicks();
+    void chooseKeyPoint(size_t index);
     // Lays the chart out at `size` before it is drawn off screen.
     void layOut(const QSize& size);
 
@@ -64,5 +71,9 @@ private:
     QColor m_accent;
     std::vector<TDrawnPoints> m_drawn;
     QCategoryAxis* m_dateAxis = nullptr;
+    // Every point as (series, point), in date order, for the keys; the chosen one and its ring.
+    std::vector<std::pair<size_t, size_t>> m_keyOrder;
+    std::optional<size_t> m_keyIndex;
+    QScatterSeries* m_keyRing = nullptr;
     int m_dateTicks = 0; // intervals between the dates shown
 };

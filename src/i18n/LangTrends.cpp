@@ -7,8 +7,11 @@ TsiLang MakeTrendsTable() {
     t.Add(TLangKind::Caption, "rbBySampler", "Flow by sa&mpler", "Caudal por &muestreador");
     t.Add(TLangKind::Caption, "btnExportPng", "Export P&NG...", "Exportar P&NG...");
     t.Add(TLangKind::Caption, "btnExportSvg", "Export S&VG...", "Exportar S&VG...");
-    t.Add(TLangKind::Hint, "chtTrend", "Hover a point to name its job; click it to open the job",
-          "Pase el ratón sobre un punto para ver su trabajo; haga clic para abrirlo");
+    t.Add(TLangKind::Hint, "chtTrend",
+          "Hover a point, or walk the points with the arrow keys, to name its job; click it or "
+          "press Enter to open the job",
+          "Pase el ratón sobre un punto, o recorra los puntos con las flechas, para ver su "
+          "trabajo; haga clic o pulse Intro para abrirlo");
     t.Add(TLangKind::Message, "rsSiteTitle", "Concentration by site", "Concentración por sitio");
     t.Add(TLangKind::Message, "rsSamplerTitle", "Flow by sampler", "Caudal por muestreador");
     t.Add(TLangKind::Message, "rsDateAxis", "Start date", "Fecha de inicio");

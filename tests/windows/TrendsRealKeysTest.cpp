@@ -6,9 +6,13 @@
 #include "TrendsView.h"
 #include "WindowTestEnv.h"
 #include "fJobLibrary.h"
+#include "fVRXJob.h"
 #include "fVRXLink.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -77,6 +81,39 @@ private slots:
 
         QVERIFY(PressRealKeys({"alt+s"}, 400));
         QCOMPARE(trends->chtTrend->Data().Kind, TTrendKind::SiteConcentration);
+
+        // The points from the keyboard: Tab reaches the chart past the export buttons; Right
+        // takes the earliest point, End the latest, each named below the chart; Enter opens
+        // the chosen point's job.
+        QVERIFY(trends->rbBySite->hasFocus());
+        QVERIFY(PressRealKeys({"Tab", "Tab", "Tab"}));
+        QVERIFY(trends->chtTrend->hasFocus());
+        QVERIFY(PressRealKeys({"Right"}));
+        auto chosen = trends->chtTrend->KeyPoint();
+        QVERIFY(chosen);
+        const TTrendData& data = trends->chtTrend->Data();
+        const QDateTime earliest = data.Series[chosen->first].Points[chosen->second].Start;
+        for (const TTrendSeries& series : data.Series)
+            for (const TTrendPoint& point : series.Points)
+                QVERIFY(point.Start >= earliest);
+        QCOMPARE(trends->lblPoint->text(),
+                 trends->chtTrend->PointDescription(chosen->first, chosen->second));
+        QVERIFY(PressRealKeys({"End", "Left"}));
+        chosen = trends->chtTrend->KeyPoint();
+        QVERIFY(chosen);
+        const TTrendPoint point = data.Series[chosen->first].Points[chosen->second];
+        QCOMPARE(trends->lblPoint->text(),
+                 trends->chtTrend->PointDescription(chosen->first, chosen->second));
+        QVERIFY(PressRealKeys({"Return"}, 400));
+        auto* job = main.findChild<TfrmJob*>();
+        QVERIFY(job);
+        QVERIFY(QTest::qWaitForWindowExposed(job));
+        QCOMPARE(job->findChild<QLineEdit*>("edtSiteName")->text(), point.Site);
+        // Job n's file is JOBnnnnnn.VLA and its job code Jn.
+        const int n = QFileInfo(point.FilePath).completeBaseName().mid(3).toInt();
+        QCOMPARE(job->findChild<QLineEdit*>("edtJobCode")->text(), QString("J%1").arg(n));
+        job->close();
+        QVERIFY(FocusForReal(trends, trends->chtTrend));
 
         QVERIFY(PressRealKeys({"Escape"}));
         QVERIFY(QTest::qWaitFor([&] { return trends.isNull(); }, 2000));
