@@ -113,8 +113,10 @@ void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, cons
         from = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
         to = from;
     }
-    from -= kDayMs;
-    to += kDayMs;
+    // Room either side, so that the first and the last points are drawn whole.
+    const qint64 room = std::max(kDayMs, (to - from) / 30);
+    from -= room;
+    to += room;
     if (m_data.Kind == TTrendKind::SamplerFlow) {
         low = std::min(low, -m_data.TolerancePercent);
         high = std::max(high, m_data.TolerancePercent);
