@@ -1,40 +1,87 @@
-// The job library on a real X display, driven by keys a person presses: Ctrl+L in the main
-// window opens it with the cursor in the search field, typing narrows the rows at once, Down
-// and Enter open the job, Esc closes the library.
+// The job library and its Trends view on a real X display, driven by keys a person presses:
+// Ctrl+L in the main window opens the library with the cursor in the search field, typing
+// narrows the rows at once, Down and Enter open the job, Esc closes the library. Alt+N opens
+// the Trends view, which the X server shows as the window painted it; Alt+M and Alt+S switch
+// the chart, Tab reaches the chart, the arrows walk its points, Enter opens a point's job and
+// Esc closes the view.
 #include "JobFolderMaker.h"
+#include "JobLibraryWindow.h"
 #include "RealKeys.h"
+#include "TrendsView.h"
 #include "WindowTestEnv.h"
 #include "fJobLibrary.h"
 #include "fVRXJob.h"
 #include "fVRXLink.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProgressBar>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
+
+#include <memory>
+
+namespace {
+// Share of sampled pixels where the screen shows what the window itself painted. A few may
+// differ where the text cursor or a tooltip blinks.
+double ShareShownAsPainted(QWidget* window) {
+    const QImage painted = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    const QImage shown =
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, origin.x(), origin.y(), window->width(), window->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != painted.size())
+        return 0;
+    int same = 0, sampled = 0;
+    for (int y = 0; y < shown.height(); y += 7)
+        for (int x = 0; x < shown.width(); x += 7) {
+            ++sampled;
+            same += shown.pixel(x, y) == painted.pixel(x, y);
+        }
+    return sampled ? double(same) / sampled : 0;
+}
+
+bool ShownAsPainted(QWidget* window) {
+    return QTest::qWaitFor([window] { return ShareShownAsPainted(window) > 0.97; }, 3000);
+}
+
+const std::pair<size_t, size_t> kNoPoint{0, 0};
+} // namespace
 
 class JobLibraryRealKeysTest : public QObject {
     Q_OBJECT
 
-private slots:
-    void searchTypedAndJobOpenedWithKeys() {
-        WindowTestEnv env;
-        const QString folder = env.path("JOBS");
-        QVERIFY(jobfolder::WriteJobs(folder, 120));
-        Config.JobDir = folder.toStdString();
-        TfrmVRXLink main;
-        main.show();
-        main.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
+    std::unique_ptr<WindowTestEnv> m_env;
+    std::unique_ptr<TfrmVRXLink> m_main;
 
-        QVERIFY(PressRealKeys({"ctrl+l"}));
-        QPointer<TfrmJobLibrary> library = main.findChild<TfrmJobLibrary*>();
+    // The main window shown and active over a folder of 120 generated jobs, then Ctrl+L.
+    TfrmJobLibrary* openLibrary() {
+        m_env = std::make_unique<WindowTestEnv>();
+        const QString folder = m_env->path("JOBS");
+        if (!jobfolder::WriteJobs(folder, 120))
+            return nullptr;
+        Config.JobDir = folder.toStdString();
+        m_main = std::make_unique<TfrmVRXLink>();
+        if (!FocusForReal(m_main.get(), m_main.get()))
+            return nullptr;
+        return OpenScannedJobLibrary(*m_main, TKeyPath::RealDisplay);
+    }
+
+private slots:
+    void cleanup() {
+        m_main.reset();
+        m_env.reset();
+    }
+
+    void searchTypedAndJobOpenedWithKeys() {
+        QPointer<TfrmJobLibrary> library = openLibrary();
         QVERIFY(library);
-        QVERIFY(QTest::qWaitForWindowActive(library));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return library->findChild<QProgressBar*>("prgScan")->isHidden(); }, 10000));
         QVERIFY(library->edtSearch->hasFocus());
         QCOMPARE(library->Rows().rowCount(), 120);
 
@@ -46,7 +93,7 @@ private slots:
         QVERIFY(PressRealKeys({"Down"}));
         QVERIFY(library->grdJobs->hasFocus());
         QVERIFY(PressRealKeys({"Return"}, 400));
-        auto* job = main.findChild<TfrmJob*>();
+        auto* job = m_main->findChild<TfrmJob*>();
         QVERIFY(job);
         QVERIFY(QTest::qWaitForWindowExposed(job));
         QCOMPARE(job->findChild<QLineEdit*>("edtSiteName")->text(), "Harbour Road");
@@ -56,6 +103,62 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(library));
         QVERIFY(PressRealKeys({"Escape"}));
         QVERIFY(QTest::qWaitFor([&] { return library.isNull(); }, 2000));
+    }
+
+    void trendsShownAndWalkedWithKeys() {
+        QPointer<TfrmJobLibrary> library = openLibrary();
+        QVERIFY(library);
+
+        QVERIFY(PressRealKeys({"alt+n"}, 400));
+        QPointer<TfrmTrends> trends = library->findChild<TfrmTrends*>();
+        QVERIFY(trends);
+        QVERIFY(QTest::qWaitForWindowActive(trends));
+        QCOMPARE(trends->chtTrend->Data().Kind, TTrendKind::SiteConcentration);
+        QVERIFY2(ShownAsPainted(trends), qPrintable(QString::number(ShareShownAsPainted(trends))));
+
+        QVERIFY(PressRealKeys({"alt+m"}, 400));
+        QVERIFY(trends->rbBySampler->isChecked());
+        QCOMPARE(trends->chtTrend->Data().Kind, TTrendKind::SamplerFlow);
+        QVERIFY2(ShownAsPainted(trends), qPrintable(QString::number(ShareShownAsPainted(trends))));
+
+        QVERIFY(PressRealKeys({"alt+s"}, 400));
+        QCOMPARE(trends->chtTrend->Data().Kind, TTrendKind::SiteConcentration);
+
+        // Tab reaches the chart past the export buttons; Right takes the earliest point, End
+        // and Left the one before the latest, each named below the chart.
+        QVERIFY(trends->rbBySite->hasFocus());
+        QVERIFY(PressRealKeys({"Tab", "Tab", "Tab"}));
+        QVERIFY(trends->chtTrend->hasFocus());
+        QVERIFY(PressRealKeys({"Right"}));
+        QVERIFY(trends->chtTrend->KeyPoint());
+        const TTrendData& data = trends->chtTrend->Data();
+        const auto [firstSeries, firstPoint] = trends->chtTrend->KeyPoint().value_or(kNoPoint);
+        const QDateTime earliest = data.Series[firstSeries].Points[firstPoint].Start;
+        for (const TTrendSeries& series : data.Series)
+            for (const TTrendPoint& point : series.Points)
+                QVERIFY(point.Start >= earliest);
+        QCOMPARE(trends->lblPoint->text(),
+                 trends->chtTrend->PointDescription(firstSeries, firstPoint));
+        QVERIFY(PressRealKeys({"End", "Left"}));
+        QVERIFY(trends->chtTrend->KeyPoint());
+        const auto [series, index] = trends->chtTrend->KeyPoint().value_or(kNoPoint);
+        const TTrendPoint point = data.Series[series].Points[index];
+        QCOMPARE(trends->lblPoint->text(), trends->chtTrend->PointDescription(series, index));
+
+        // Enter opens the chosen point's job: job n's file is JOBnnnnnn.VLA, its job code Jn.
+        QVERIFY(PressRealKeys({"Return"}, 400));
+        auto* job = m_main->findChild<TfrmJob*>();
+        QVERIFY(job);
+        QVERIFY(QTest::qWaitForWindowExposed(job));
+        QCOMPARE(job->findChild<QLineEdit*>("edtSiteName")->text(), point.Site);
+        const int n = QFileInfo(point.FilePath).completeBaseName().mid(3).toInt();
+        QCOMPARE(job->findChild<QLineEdit*>("edtJobCode")->text(), QString("J%1").arg(n));
+        job->close();
+
+        QVERIFY(FocusForReal(trends, trends->chtTrend));
+        QVERIFY(PressRealKeys({"Escape"}));
+        QVERIFY(QTest::qWaitFor([&] { return trends.isNull(); }, 2000));
+        QVERIFY(library);
     }
 };
 
