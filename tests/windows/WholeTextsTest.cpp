@@ -171,9 +171,11 @@ class WholeTextsTest : public QObject {
 
     void open(int language, int theme) {
         m_env = std::make_unique<WindowTestEnv>();
-        Config.Theme = theme;
+        // The main window reads the theme from the settings file when it is first shown.
+        m_env->writeSettings("[Settings]\r\nTHEME=" + std::to_string(theme) + "\r\n");
         m_main = std::make_unique<TfrmVRXLink>();
         m_main->show();
+        QCOMPARE(Config.Theme, theme);
         m_main->siLangDispatcher1.SetActiveLanguage(language);
     }
     // The window's cut texts; a picture of it too, in the folder WHOLE_TEXTS_SHOT_DIR names.
