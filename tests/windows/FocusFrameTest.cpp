@@ -1,8 +1,8 @@
-// The focus frame on a real X display: Tab moves the focus to a button or a radio entry, on a
-// theme's coloured panel and on the desktop's plain surface, in both themes and on a light and
-// a dark desktop. The screen is read before and after the Tab; the pixels the focus changed
-// must form a frame at least 2 pixels thick on all four sides, each pixel at a contrast of at
-// least 3:1 against what lay there before (the surface around the frame).
+// The focus frame on a real X display: Tab moves the focus to a button, a radio entry or a
+// check box, on a theme's coloured panel and on the desktop's plain surface, in both themes
+// and on a light and a dark desktop. The screen is read before and after the Tab; the pixels the
+// focus changed must form a frame at least 2 pixels thick on all four sides, each pixel at a
+// contrast of at least 3:1 against what lay there before (the surface around the frame).
 #include "FocusFrame.h"
 #include "Contrast.h"
 #include "RadioGroup.h"
@@ -10,10 +10,12 @@
 #include "TaskDialog.h"
 #include "Theme.h"
 #include "WindowTestEnv.h"
+#include "fJobLibrary.h"
 #include "fVRXLink.h"
 #include "fVRXSetRun.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -133,29 +135,17 @@ QPalette desktopPalette(bool dark) {
     return p;
 }
 
-// The control that Tab leaves for `control`: the one before it in the focus chain that takes
-// the focus by Tab. Radio entries of one group are one stop: Tab enters at the chosen entry.
-QWidget* tabStopBefore(QWidget* control) {
-    const auto sameGroup = [control](const QWidget* w) {
-        return qobject_cast<const QRadioButton*>(w) && w->parentWidget() == control->parentWidget();
-    };
-    for (QWidget* w = control->previousInFocusChain(); w != control; w = w->previousInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(w->window()) && w->isEnabled() &&
-            w->window() == control->window() && !sameGroup(w))
-            return w;
-    return nullptr;
-}
 } // namespace
 
 class FocusFrameTest : public QObject {
     Q_OBJECT
 
-    // Tabs from the control before `control` to it and measures the frame the focus drew.
+    // Tabs to `control` from the control before it (found by Shift+Tab) and measures the frame
+    // the focus drew.
     static void tabTo(QWidget* window, QWidget* control, FrameFigures& figures) {
-        QWidget* before = tabStopBefore(control);
-        QVERIFY(before);
-        QVERIFY(FocusForReal(window, before));
-        QTest::qWait(100);
+        QVERIFY(FocusForReal(window, control));
+        QVERIFY(PressRealKeys({"shift+Tab"}));
+        QVERIFY(QApplication::focusWidget() != control);
         const QImage unfocused = screenUnder(control);
         QVERIFY(PressRealKeys({"Tab"}));
         QVERIFY2(QApplication::focusWidget() == control,
@@ -180,7 +170,8 @@ private slots:
         QTest::addColumn<QString>("control");
         for (int theme : {kThemeTeal, kThemeBlue})
             for (bool dark : {false, true})
-                for (const char* control : {"btnSet", "rgUnit entry", "message box button"})
+                for (const char* control :
+                     {"btnSet", "rgUnit entry", "message box button", "job library check box"})
                     QTest::addRow("%s, %s desktop, %s", theme == kThemeTeal ? "teal" : "blue",
                                   dark ? "dark" : "light", control)
                         << theme << dark << QString(control);
@@ -205,6 +196,11 @@ private slots:
         FrameFigures figures;
         if (control == "message box button") {
             tabTo(&box, box.findChild<QPushButton*>("Button1"), figures);
+        } else if (control == "job library check box") {
+            main.actLibrary->trigger();
+            auto* library = main.findChild<TfrmJobLibrary*>();
+            QVERIFY(library);
+            tabTo(library, library->findChild<QCheckBox*>("chkAwaitingWeights"), figures);
         } else {
             QWidget* target = control == "btnSet" ? static_cast<QWidget*>(runSetup.btnSet)
                                                   : runSetup.rgUnit->Button(0);
