@@ -298,7 +298,14 @@ private slots:
         QVERIFY(!mainTexts.DialogCaptions().empty());
         QVERIFY(open.captions == mainTexts.DialogCaptions());
 
+        w.actHistory->trigger();
+        auto* log = w.CalHistoryView()->findChild<QTreeWidget*>("lvCalHistory");
+        QCOMPARE(w.CalHistoryView()->windowTitle(), "Historial: ");
+        QCOMPARE(log->headerItem()->text(0), "Hora");
+        QCOMPARE(log->headerItem()->text(3), "N.º de serie");
+
         languages.SetActiveLanguage(kLanguageEnglish);
+        QCOMPARE(log->headerItem()->text(0), "Time");
         QCOMPARE(w.windowTitle(), "Calibrate");
         QCOMPARE(headers(), (QStringList{"Parameter", "Current Value", "Update", "New Value"}));
         QCOMPARE(toolbar().first(), "Refresh");
