@@ -1,6 +1,7 @@
 // Starts VRX Link: finds the program folder and enters it, installs the dialogs, and shows
 // the main window centred on the screen.
 #include "CmdLineRtns.h"
+#include "FocusFrame.h"
 #include "HelpFiles.h"
 #include "MessageBoxes.h"
 #include "ProgramFolder.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QApplication::setApplicationName("VRX Link");
     QApplication::setApplicationDisplayName("VRX Link");
+    InstallFocusFrame();
 
     std::vector<std::string> args(argv + 1, argv + argc);
     SetCmdLineArgs(args);

@@ -4,6 +4,9 @@
 // commands make the unit save or restore its values, and parameter set files keep sets of
 // values on disk. Opened modally by the main window's Calibrate command, which fills it.
 //
+// Its texts follow the program's language through its language table; the file dialogs take
+// their element labels from the main window's table.
+//
 // The rows live in TCalibrationRows (src/unit); the grid shows them and hands edits back.
 // While an exchange with the unit runs the window shows it is busy and starts no other.
 #pragma once
@@ -11,6 +14,7 @@
 #include "CalibrationLog.h"
 #include "CalibrationRows.h"
 #include "DeviceDialog.h"
+#include "LangApply.h"
 
 #include <QColor>
 
@@ -33,7 +37,8 @@ struct TCellColors {
 class TfrmCalibrate : public TDeviceDialog {
     Q_OBJECT
 public:
-    explicit TfrmCalibrate(TDeviceLink& link, QWidget* parent = nullptr);
+    TfrmCalibrate(TDeviceLink& link, TsiLangDispatcher& dispatcher, const TsiLang& dialogCaptions,
+                  QWidget* parent = nullptr);
     ~TfrmCalibrate() override;
 
     // A row for a name of the unit's listing (blank names add nothing).
@@ -92,6 +97,11 @@ protected:
 private:
     void FormCreate();
     void buildWindow();
+    // The texts composed from the table's messages: column captions and the grid's name.
+    void showTexts();
+    // The width both toolbars need to show every command.
+    int toolbarsWidth() const;
+    std::string text(const char* key) const { return siLang1.GetTextOrDefault(key); }
     QAction* makeAction(const char* name, const char* caption, int icon);
     void showRows();
     void showRow(int row);
@@ -117,4 +127,5 @@ private:
     TCalibrationRows m_rows;
     bool m_showing = false;
     QWidget* m_historyView = nullptr;
+    TWindowLang siLang1;
 };

@@ -88,6 +88,24 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.btnSet);
     }
 
+    // After "Run Set!" the focus is back on Set, so a second Space sends the run settings
+    // again; it never reaches "Sync Date/Time", which would set the unit's clock.
+    void runSetupSetKeepsTheFocus() {
+        DeviceWindowRig rig({"--fast", "--model", "VELA", "--version", "1.3.0"});
+        TfrmVRXSetRun w(*rig.device, rig.main->siLangDispatcher1, rig.main.get());
+        w.rgUnit->Button(1)->click();
+        const auto runsSent = [&] { return rig.received().count("\x01run\r"); };
+        QVERIFY(FocusForReal(&w, w.btnSet));
+        for (int press = 1; press <= 2; ++press) {
+            QVERIFY(PressRealKeys({"space"}));
+            QTRY_VERIFY_WITH_TIMEOUT(!w.Busy() && runsSent() == press, 10000);
+            QTRY_COMPARE(w.lblStatus->text(), QString("Run Set!"));
+            QCOMPARE(QApplication::focusWidget(), w.btnSet);
+        }
+        QVERIFY(!rig.received().contains("\x01year="));
+        QVERIFY(rig.env.dialogs.shown.empty());
+    }
+
     // Space on the focused "Find unit" button asks the mapped port; the unit's port is chosen
     // though the settings name another, and the box names the unit.
     void findUnitByTheSpaceKeyOnTheFocusedButton() {

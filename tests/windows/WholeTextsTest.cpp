@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -94,6 +96,26 @@ void checkGrid(const QTableWidget* grid, const QString& where, QStringList& prob
     }
 }
 
+// A push button's caption against the room the style leaves for it inside the button.
+void checkButton(const QPushButton* button, const QString& where, QStringList& problems) {
+    const QString text = QString(button->text()).remove(QRegularExpression("&(?=[^&])"));
+    if (text.isEmpty())
+        return;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect room =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    int widest = 0;
+    for (const QString& line : text.split('\n'))
+        widest = std::max(widest, button->fontMetrics().horizontalAdvance(line));
+    if (widest > room.width())
+        problems << QString("%1 %2 \"%3\" needs %4 px, has %5")
+                        .arg(where, button->objectName(), text)
+                        .arg(widest)
+                        .arg(room.width());
+}
+
 // Every text the window shows that carries a value or a caption.
 QStringList cutTexts(const QWidget* window, const QString& where) {
     QStringList problems;
@@ -103,6 +125,9 @@ QStringList cutTexts(const QWidget* window, const QString& where) {
     for (const QTableWidget* grid : window->findChildren<QTableWidget*>())
         if (grid->isVisibleTo(window))
             checkGrid(grid, where, problems);
+    for (const QPushButton* button : window->findChildren<QPushButton*>())
+        if (button->isVisibleTo(window))
+            checkButton(button, where, problems);
     return problems;
 }
 
@@ -146,13 +171,17 @@ class WholeTextsTest : public QObject {
 
     void open(int language, int theme) {
         m_env = std::make_unique<WindowTestEnv>();
-        Config.Theme = theme;
+        // The main window reads the theme from the settings file when it is first shown.
+        m_env->writeSettings("[Settings]\r\nTHEME=" + std::to_string(theme) + "\r\n");
         m_main = std::make_unique<TfrmVRXLink>();
         m_main->show();
+        QCOMPARE(Config.Theme, theme);
         m_main->siLangDispatcher1.SetActiveLanguage(language);
     }
     // The window's cut texts; a picture of it too, in the folder WHOLE_TEXTS_SHOT_DIR names.
     QStringList look(QWidget* window, const QString& name) const {
+        // Layouts asked for by a new text settle first, as on the screen.
+        QCoreApplication::processEvents();
         const QString shots = qEnvironmentVariable("WHOLE_TEXTS_SHOT_DIR");
         if (!shots.isEmpty())
             window->grab().save(QString("%1/%2-%3.png")
@@ -218,7 +247,8 @@ private slots:
         terminal.hide();
 
         // The calibration grid with the unit's longest names, read from a parameter set.
-        TfrmCalibrate calibration(m_main->Link(), m_main.get());
+        TfrmCalibrate calibration(m_main->Link(), m_main->siLangDispatcher1,
+                                  m_main->LanguageTable(), m_main.get());
         calibration.show();
         const QString set = m_env->path("long.VPS");
         QFile file(set);
