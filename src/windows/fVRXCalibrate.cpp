@@ -5,12 +5,10 @@
 #include "DialogSeam.h"
 #include "EditStamp.h"
 #include "GridColumns.h"
-#include "LangCalibrate.h"
 #include "MessageBoxes.h"
 #include "ParamSet.h"
 #include "QtText.h"
 #include "SafeFile.h"
-#include "StrngLib.h"
 #include "SystemLocale.h"
 #include "Theme.h"
 #include "VrxError.h"
@@ -49,6 +47,7 @@ constexpr QSize kToolbarIconSize(24, 24);
 constexpr int kSetTimeoutMs = 250;
 constexpr int kUnitCommandTimeoutMs = 1000;
 
+constexpr const char* kFileFilter = "VRX Parameter Set (*.VPS)|*.VPS";
 constexpr const char* kFileExtension = "VPS";
 
 const QColor kFileRowColour(255, 224, 150);
@@ -188,15 +187,10 @@ std::string folderOf(const std::string& path) {
 }
 } // namespace
 
-TfrmCalibrate::TfrmCalibrate(TDeviceLink& link, TsiLangDispatcher& dispatcher,
-                             const TsiLang& dialogCaptions, QWidget* parent)
-    : TDeviceDialog(parent), m_link(link), m_rows(LocaleDecimalSeparator()),
-      siLang1(this, MakeCalibrateTable(), dispatcher) {
+TfrmCalibrate::TfrmCalibrate(TDeviceLink& link, QWidget* parent)
+    : TDeviceDialog(parent), m_link(link), m_rows(LocaleDecimalSeparator()) {
     setObjectName("frmCalibrate");
-    siLang1.Table().CopyDialogCaptionsFrom(dialogCaptions);
     buildWindow();
-    siLang1.AfterApply([this] { showTexts(); });
-    siLang1.Link();
     FormCreate();
 }
 
@@ -263,9 +257,11 @@ void TfrmCalibrate::buildWindow() {
 
     sgData = new QTableWidget(1, 4, this);
     sgData->setObjectName("sgData");
+    sgData->setAccessibleName("Calibration variables");
     QFont gridFont("Tahoma");
     gridFont.setPointSize(9);
     sgData->setFont(gridFont);
+    sgData->setHorizontalHeaderLabels({"Parameter", "Current Value", "Update", "New Value"});
     QFont bold = gridFont;
     bold.setBold(true);
     sgData->horizontalHeader()->setFont(bold);
@@ -324,34 +320,8 @@ void TfrmCalibrate::buildWindow() {
     layout->addLayout(tools);
     layout->addWidget(sgData, 1);
     layout->addWidget(lblFileValues);
-    showTexts();
     // Wide enough for every toolbar button: none may hide behind the toolbar's overflow.
-    resize(std::max(560, toolbarsWidth()), 620);
-}
-
-void TfrmCalibrate::showTexts() {
-    QStringList headers;
-    for (const char* key : kCalibrateGridColumnKeys)
-        headers << FromUtf8(text(key));
-    sgData->setHorizontalHeaderLabels(headers);
-    sgData->setAccessibleName(FromUtf8(text("sgDataName")));
-    if (m_historyView) {
-        QStringList logHeaders;
-        for (const char* key : kCalibrateHistoryColumnKeys)
-            logHeaders << FromUtf8(text(key));
-        m_historyView->findChild<QTreeWidget*>("lvCalHistory")->setHeaderLabels(logHeaders);
-    }
-    // Rows read from a file carry the note in their tooltips.
-    if (!m_rows.Rows().empty())
-        showRows();
-    // Captions of another language may need wider toolbars.
-    if (toolbarsWidth() > width())
-        resize(toolbarsWidth(), height());
-}
-
-int TfrmCalibrate::toolbarsWidth() const {
-    return AdvToolBar1->sizeHint().width() +
-           findChild<QToolBar*>("HistoryToolBar")->sizeHint().width();
+    resize(std::max(560, AdvToolBar1->sizeHint().width()), 620);
 }
 
 void TfrmCalibrate::AddParamRow(const std::string& name, const std::string& value) {
@@ -399,8 +369,10 @@ void TfrmCalibrate::showRow(int row) {
             item->setFont(font);
             // The name in full, as a long one is cut short in its column.
             const QString name = col == kNameCol ? FromBytes(r.Name) + "\n" : QString();
-            item->setToolTip(r.CurrentFromFile ? name + FromUtf8(text("rowFromFile"))
-                                               : name.trimmed());
+            item->setToolTip(r.CurrentFromFile
+                                 ? name + "Not listed by the unit: the current value was read "
+                                          "from a parameter set file."
+                                 : name.trimmed());
         }
     }
     sgData->item(row, kNameCol)->setText(FromBytes(r.Name));
@@ -509,13 +481,13 @@ void TfrmCalibrate::actHistoryExecute() {
         auto* list = new QTreeWidget(m_historyView);
         list->setObjectName("lvCalHistory");
         list->setRootIsDecorated(false);
+        list->setHeaderLabels(
+            {"Time", "Login", "Model", "Serial", "Parameter", "Before", "Sent", "After"});
         auto* layout = new QVBoxLayout(m_historyView);
         layout->addWidget(list);
-        showTexts();
     }
     const std::string serial = FirstValueOf(m_link.ShowValues, "SN");
-    m_historyView->setWindowTitle(
-        FromUtf8(FormatText(text("HistoryTitle"), {Cp1252ToUtf8(serial)})));
+    m_historyView->setWindowTitle("History: " + FromBytes(serial));
     auto* list = m_historyView->findChild<QTreeWidget*>("lvCalHistory");
     list->clear();
     const std::vector<TCalLogEntry> entries =
@@ -561,15 +533,18 @@ void TfrmCalibrate::actSetExecute() {
     if (Busy())
         return;
     if (m_rows.CheckedCount() == 0) {
-        ShowErrorBox(text("dlgError"), text("dlgNothingM"), text("dlgNothingC"), "");
+        ShowErrorBox("Error", "There is nothing to set!",
+                     "No parameters were checked off to be set", "");
         return;
     }
     if (const auto refused = m_rows.UnsendableRows(); !refused.empty()) {
         std::string names;
         for (const std::string& name : refused)
             names += (names.empty() ? "" : ", ") + name;
-        ShowErrorBox(text("dlgError"), text("dlgNotSentM"),
-                     FormatText(text("dlgNotSentC"), {Cp1252ToUtf8(names)}), "");
+        ShowErrorBox("Error", "Nothing was set!",
+                     "The new value of " + Cp1252ToUtf8(names) +
+                         " holds a character that cannot be sent to the unit.",
+                     "");
         return;
     }
     // The commands are taken before the first goes out; the grid stays as it was sent.
@@ -594,8 +569,8 @@ bool TfrmCalibrate::askUnitCommand(const char* title, const char* instruction,
     finishEditing();
     if (Busy())
         return false;
-    return AskQuestion(text(title), text(instruction) + "\n" + text("dlgSure"), text(content),
-                       false, "") == kAnswerYes;
+    return AskQuestion(title, std::string(instruction) + "\nAre You Sure?", content, false, "") ==
+           kAnswerYes;
 }
 
 void TfrmCalibrate::sendThenRefresh(const std::string& command, int timeoutMs) {
@@ -612,20 +587,21 @@ void TfrmCalibrate::sendThenRefresh(const std::string& command, int timeoutMs) {
 }
 
 void TfrmCalibrate::actSaveCalExecute() {
-    if (askUnitCommand("dlgSaveCalT", "dlgSaveCalM", "dlgSaveCalC"))
+    if (askUnitCommand("Save", "Save Calibration Values.",
+                       "This will save the calibration values loaded into the unit in memory."))
         sendThenRefresh("save", kUnitCommandTimeoutMs);
 }
 
 void TfrmCalibrate::actResetCalExecute() {
-    if (askUnitCommand("dlgRestoreT", "dlgRestoreM", "dlgRestoreC"))
+    if (askUnitCommand("Restore", "Restore Calibration Values to default.",
+                       "This will reset the calibration values to their default values."))
         sendThenRefresh("restore", kUnitCommandTimeoutMs);
 }
 
 std::optional<TfrmCalibrate::TChosenFile> TfrmCalibrate::chooseSaveFile() {
     FileDialogRequest request;
-    request.title = text("dlgSaveSetTitle");
-    request.filter = text("dlgSetFilter");
-    request.captions = siLang1.Table().DialogCaptions();
+    request.title = "Save Parameter Set";
+    request.filter = kFileFilter;
     request.defaultExt = kFileExtension;
     request.initialDir = SaveDir;
     const auto chosen = Dialogs().SaveFileName(request);
@@ -637,10 +613,10 @@ std::optional<TfrmCalibrate::TChosenFile> TfrmCalibrate::chooseSaveFile() {
     // The dialog asked about the name chosen; the file written has another when its
     // extension was replaced, and that one must not be replaced unasked.
     if (path != *chosen && exists &&
-        AskQuestion(
-            text("dlgConfirm"),
-            FormatText(text("dlgReplaceM"), {std::filesystem::path(path).filename().string()}), "",
-            false, "") != kAnswerYes)
+        AskQuestion("Confirm",
+                    std::filesystem::path(path).filename().string() +
+                        " already exists.\nDo you want to replace it?",
+                    "", false, "") != kAnswerYes)
         return std::nullopt;
     return TChosenFile{path, !exists};
 }
@@ -667,8 +643,8 @@ void TfrmCalibrate::actSaveExecute() {
     finishEditing();
     if (Busy())
         return;
-    const bool markedOnly =
-        AskQuestion(text("dlgConfirm"), text("dlgMarkedOnlyM"), "", false, "") != kAnswerNo;
+    const bool markedOnly = AskQuestion("Confirm", "Save only Parameters Marked for Update?", "",
+                                        false, "") != kAnswerNo;
     saveFile(m_rows.ParamSetFile(markedOnly));
 }
 
@@ -677,9 +653,8 @@ void TfrmCalibrate::actLoadExecute() {
     if (Busy())
         return;
     FileDialogRequest request;
-    request.title = text("dlgLoadSetTitle");
-    request.filter = text("dlgSetFilter");
-    request.captions = siLang1.Table().DialogCaptions();
+    request.title = "Load Parameter Set";
+    request.filter = kFileFilter;
     request.defaultExt = kFileExtension;
     request.initialDir = LoadDir;
     const auto chosen = Dialogs().OpenFileName(request);

@@ -4,9 +4,6 @@
 // commands make the unit save or restore its values, and parameter set files keep sets of
 // values on disk. Opened modally by the main window's Calibrate command, which fills it.
 //
-// Its texts follow the program's language through its language table; the file dialogs take
-// their element labels from the main window's table.
-//
 // The rows live in TCalibrationRows (src/unit); the grid shows them and hands edits back.
 // While an exchange with the unit runs the window shows it is busy and starts no other.
 #pragma once
@@ -14,7 +11,6 @@
 #include "CalibrationLog.h"
 #include "CalibrationRows.h"
 #include "DeviceDialog.h"
-#include "LangApply.h"
 
 #include <QColor>
 
@@ -37,8 +33,7 @@ struct TCellColors {
 class TfrmCalibrate : public TDeviceDialog {
     Q_OBJECT
 public:
-    TfrmCalibrate(TDeviceLink& link, TsiLangDispatcher& dispatcher, const TsiLang& dialogCaptions,
-                  QWidget* parent = nullptr);
+    explicit TfrmCalibrate(TDeviceLink& link, QWidget* parent = nullptr);
     ~TfrmCalibrate() override;
 
     // A row for a name of the unit's listing (blank names add nothing).
@@ -97,11 +92,6 @@ protected:
 private:
     void FormCreate();
     void buildWindow();
-    // The texts composed from the table's messages: column captions and the grid's name.
-    void showTexts();
-    // The width both toolbars need to show every command.
-    int toolbarsWidth() const;
-    std::string text(const char* key) const { return siLang1.GetTextOrDefault(key); }
     QAction* makeAction(const char* name, const char* caption, int icon);
     void showRows();
     void showRow(int row);
@@ -127,5 +117,4 @@ private:
     TCalibrationRows m_rows;
     bool m_showing = false;
     QWidget* m_historyView = nullptr;
-    TWindowLang siLang1;
 };

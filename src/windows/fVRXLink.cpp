@@ -359,7 +359,7 @@ void TfrmVRXLink::actCalExecute() {
         QApplication::restoreOverrideCursor();
         return;
     }
-    TfrmCalibrate calibrate(*m_link, siLangDispatcher1, siLang1.Table(), this);
+    TfrmCalibrate calibrate(*m_link, this);
     const std::vector<std::string>& listing = m_link->ShowValues;
     // The model is known from the job last downloaded from this unit, if any.
     if (JobLines.GetJobValue("SN") == FirstValueOf(listing, "SN"))

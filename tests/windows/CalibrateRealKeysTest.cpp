@@ -2,7 +2,6 @@
 // cell that has the focus, letters refused by the decimal editor, Tab to leave the cell, and
 // Space on the Update cell toggling it exactly once.
 #include "DeviceLink.h"
-#include "LangMainWindow.h"
 #include "RealKeys.h"
 #include "WindowTestEnv.h"
 #include "fVRXCalibrate.h"
@@ -16,8 +15,7 @@ private slots:
     void typedValueMarksTheRowAndSpaceTogglesOnce() {
         WindowTestEnv env;
         TDeviceLink link(Config, [](std::string_view key) { return std::string(key); });
-        TsiLangDispatcher languages;
-        TfrmCalibrate window(link, languages, MakeMainWindowTable());
+        TfrmCalibrate window(link);
         window.AddParamRow("FlowCal", "1.000");
         window.AddParamRow("BatteryType", "0");
         QTableWidget* grid = window.sgData;

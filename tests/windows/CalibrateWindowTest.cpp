@@ -3,9 +3,6 @@
 // busy state, and the main window's Calibrate command that opens it.
 #include "CsvText.h"
 #include "DeviceLink.h"
-#include "LangCalibrate.h"
-#include "LangControlNames.h"
-#include "LangMainWindow.h"
 #include "SafeFile.h"
 #include "ScreenReader.h"
 #include "SimulatedPort.h"
@@ -100,14 +97,13 @@ struct CalRig {
     WindowTestEnv env;
     std::unique_ptr<SimulatedPort> unit;
     std::unique_ptr<TDeviceLink> link;
-    TsiLangDispatcher languages;
     std::unique_ptr<TfrmCalibrate> window;
 
     explicit CalRig(const QStringList& simArgs = {"--fast"}, const QByteArray& reply = {}) {
         unit = std::make_unique<SimulatedPort>(simArgs, reply);
         link = std::make_unique<TDeviceLink>(Config, noText);
         link->SetTimingsForTests(kQueryTimeout, 20ms);
-        window = std::make_unique<TfrmCalibrate>(*link, languages, MakeMainWindowTable());
+        window = std::make_unique<TfrmCalibrate>(*link);
         window->show();
     }
     void fillFromUnit() {
@@ -126,8 +122,7 @@ struct CalRig {
 struct FileRig {
     WindowTestEnv env;
     TDeviceLink link{Config, noText};
-    TsiLangDispatcher languages;
-    TfrmCalibrate window{link, languages, MakeMainWindowTable()};
+    TfrmCalibrate window{link};
 
     FileRig() {
         window.AddParamRow("FlowCal", "1.000");
@@ -168,8 +163,7 @@ private slots:
     void gridToolbarAndMenuAtCreation() {
         WindowTestEnv env;
         TDeviceLink link(Config, noText);
-        TsiLangDispatcher languages;
-        TfrmCalibrate w(link, languages, MakeMainWindowTable());
+        TfrmCalibrate w(link);
         QCOMPARE(w.windowTitle(), "Calibrate");
         QCOMPARE(w.sgData->columnCount(), 4);
         QCOMPARE(w.sgData->rowCount(), 1);
@@ -235,88 +229,10 @@ private slots:
         QCOMPARE(cells().at(2), QString("FlowCal New Value: 1.025"));
     }
 
-    // In Spanish the window's title, commands, grid, note and boxes speak Spanish, and a switch
-    // back to English gives the English texts again.
-    void textsFollowTheLanguage() {
-        WindowTestEnv env;
-        TDeviceLink link(Config, noText);
-        TsiLangDispatcher languages;
-        languages.SetActiveLanguage(kLanguageSpanish);
-        TfrmCalibrate w(link, languages, MakeMainWindowTable());
-        w.show();
-        const auto headers = [&w] {
-            QStringList texts;
-            for (int col = 0; col < 4; ++col)
-                texts << w.sgData->horizontalHeaderItem(col)->text();
-            return texts;
-        };
-        const auto toolbar = [&w] {
-            QStringList texts;
-            for (QAction* a : w.AdvToolBar1->actions())
-                texts << a->text();
-            return texts;
-        };
-        QCOMPARE(w.windowTitle(), "Calibración");
-        QCOMPARE(headers(),
-                 (QStringList{"Parámetro", "Valor actual", "Actualizar", "Valor nuevo"}));
-        QCOMPARE(toolbar(), (QStringList{"Actualizar", "Cargar parámetros", "Guardar parámetros",
-                                         "Guardar valores actuales", "Marcar todos",
-                                         "Desmarcar todos", "Enviar parámetros"}));
-        QCOMPARE(w.actSaveCal->text(), "Guardar la calibración en la unidad");
-        QCOMPARE(w.actResetCal->text(), "Restablecer la calibración de la unidad");
-        QCOMPARE(w.actHistory->text(), "Historial");
-        QCOMPARE(w.sgData->accessibleName(), "Variables de calibración");
-        for (const std::string& name : TableControlNames(MakeCalibrateTable()))
-            QVERIFY2(w.findChild<QObject*>(QString::fromStdString(name)), name.c_str());
-        QVERIFY(w.lblFileValues->text().startsWith("Las filas en cursiva sobre fondo ámbar"));
-        // Every toolbar command stays in sight with its longer captions.
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        for (QAction* a : w.AdvToolBar1->actions())
-            QVERIFY2(w.AdvToolBar1->widgetForAction(a)->isVisible(), qPrintable(a->text()));
-
-        w.AddParamRow("FlowCal", "1.000");
-        w.actSet->trigger();
-        env.dialogs.taskAnswers = {kFirstButtonResult + 1};
-        w.actResetCal->trigger();
-        w.actLoad->trigger();
-        QCOMPARE(env.dialogs.shown.size(), size_t(3));
-        const TaskDialogRequest& nothing = env.dialogs.shown[0].task;
-        QCOMPARE(nothing.title, "Error");
-        QCOMPARE(nothing.instruction, "¡No hay nada que enviar!");
-        QCOMPARE(nothing.content, "No se ha marcado ningún parámetro para enviar.");
-        const TaskDialogRequest& restore = env.dialogs.shown[1].task;
-        QCOMPARE(restore.title, "Restablecer");
-        QCOMPARE(restore.instruction,
-                 "Restablecer los valores de calibración de fábrica.\n¿Está seguro?");
-        QCOMPARE(restore.content,
-                 "Los valores de calibración volverán a sus valores predeterminados.");
-        const FileDialogRequest& open = env.dialogs.shown[2].file;
-        QCOMPARE(open.title, "Cargar archivo de parámetros");
-        QCOMPARE(open.filter, "Archivo de parámetros VRX (*.VPS)|*.VPS");
-        TsiLang mainTexts = MakeMainWindowTable();
-        mainTexts.SetLanguage(kLanguageSpanish);
-        QVERIFY(!mainTexts.DialogCaptions().empty());
-        QVERIFY(open.captions == mainTexts.DialogCaptions());
-
-        w.actHistory->trigger();
-        auto* log = w.CalHistoryView()->findChild<QTreeWidget*>("lvCalHistory");
-        QCOMPARE(w.CalHistoryView()->windowTitle(), "Historial: ");
-        QCOMPARE(log->headerItem()->text(0), "Hora");
-        QCOMPARE(log->headerItem()->text(3), "N.º de serie");
-
-        languages.SetActiveLanguage(kLanguageEnglish);
-        QCOMPARE(log->headerItem()->text(0), "Time");
-        QCOMPARE(w.windowTitle(), "Calibrate");
-        QCOMPARE(headers(), (QStringList{"Parameter", "Current Value", "Update", "New Value"}));
-        QCOMPARE(toolbar().first(), "Refresh");
-        QCOMPARE(w.sgData->accessibleName(), "Calibration variables");
-    }
-
     void addParamRowFillsTheEmptyRowFirst() {
         WindowTestEnv env;
         TDeviceLink link(Config, noText);
-        TsiLangDispatcher languages;
-        TfrmCalibrate w(link, languages, MakeMainWindowTable());
+        TfrmCalibrate w(link);
         w.AddParamRow("   ", "1");
         QCOMPARE(w.sgData->rowCount(), 1);
         w.AddParamRow("FlowCal", "1.000");

@@ -486,8 +486,7 @@ private slots:
         QFETCH(QStringList, seen);
         QFETCH(QStringList, sent);
         FaultRig rig(fault);
-        TfrmCalibrate w(rig.link(), rig.main->siLangDispatcher1, rig.main->LanguageTable(),
-                        rig.main.get());
+        TfrmCalibrate w(rig.link(), rig.main.get());
         w.AddParamRow("FlowCal", "1.000");
         w.show();
         const auto newValue = [&](const char* value) {

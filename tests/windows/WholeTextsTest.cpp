@@ -247,8 +247,7 @@ private slots:
         terminal.hide();
 
         // The calibration grid with the unit's longest names, read from a parameter set.
-        TfrmCalibrate calibration(m_main->Link(), m_main->siLangDispatcher1,
-                                  m_main->LanguageTable(), m_main.get());
+        TfrmCalibrate calibration(m_main->Link(), m_main.get());
         calibration.show();
         const QString set = m_env->path("long.VPS");
         QFile file(set);
