@@ -320,8 +320,9 @@ void TfrmCalibrate::buildWindow() {
     layout->addLayout(tools);
     layout->addWidget(sgData, 1);
     layout->addWidget(lblFileValues);
-    // Wide enough for every toolbar button: none may hide behind the toolbar's overflow.
-    resize(std::max(560, AdvToolBar1->sizeHint().width()), 620);
+    // Wide enough for every toolbar button beside the History one: none may hide behind the
+    // toolbar's overflow.
+    resize(std::max(560, AdvToolBar1->sizeHint().width() + historyBar->sizeHint().width()), 620);
 }
 
 void TfrmCalibrate::AddParamRow(const std::string& name, const std::string& value) {

@@ -185,6 +185,11 @@ private slots:
                  (QStringList{"Refresh", "Load Param Set", "Save Param Set", "Save Current Params",
                               "Update All", "Update None", "Set Parameters"}));
         QCOMPARE(w.AdvToolBar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        // Every command in sight, none behind the toolbar's overflow.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (QAction* a : w.AdvToolBar1->actions())
+            QVERIFY2(w.AdvToolBar1->widgetForAction(a)->isVisible(), qPrintable(a->text()));
 
         QStringList menu;
         for (QAction* a : w.PopupMenu1->actions())
