@@ -26,3 +26,18 @@ TRgb BlackOrWhiteOn(TRgb surface) {
     const TRgb white{255, 255, 255};
     return ContrastRatio(black, surface) >= ContrastRatio(white, surface) ? black : white;
 }
+
+TRgb ReadableOn(TRgb preferred, TRgb surface, double minimum) {
+    if (ContrastRatio(preferred, surface) >= minimum)
+        return preferred;
+    const TRgb target = BlackOrWhiteOn(surface);
+    constexpr int kSteps = 32;
+    for (int step = 1; step < kSteps; ++step) {
+        const auto towards = [&](int from, int to) { return from + (to - from) * step / kSteps; };
+        const TRgb mixed{towards(preferred.Red, target.Red), towards(preferred.Green, target.Green),
+                         towards(preferred.Blue, target.Blue)};
+        if (ContrastRatio(mixed, surface) >= minimum)
+            return mixed;
+    }
+    return target;
+}

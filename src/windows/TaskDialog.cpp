@@ -1,6 +1,7 @@
 #include "TaskDialog.h"
 
 #include "QtText.h"
+#include "Theme.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -67,7 +68,10 @@ TTaskDialog::TTaskDialog(const TaskDialogRequest& request, QWidget* parent) : QD
     big.setPointSizeF(big.pointSizeF() * 1.25);
     big.setBold(true);
     instruction->setFont(big);
-    instruction->setStyleSheet("color: #003399;");
+    // The title's navy where the desktop's surface lets it be read, lighter on a dark one.
+    const QColor title =
+        ReadableOn(QColor(0x00, 0x33, 0x99), body->palette().color(QPalette::Base));
+    instruction->setStyleSheet(QString("color: %1;").arg(title.name()));
     texts->addWidget(instruction);
     if (!request.content.empty())
         texts->addWidget(textLabel(request.content, "Content"));

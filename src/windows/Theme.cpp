@@ -1,5 +1,7 @@
 #include "Theme.h"
 
+#include "Contrast.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +11,12 @@ QFont DesignFont(int pixelSize, bool bold) {
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+QColor ReadableOn(const QColor& preferred, const QColor& surface) {
+    const TRgb shown = ReadableOn(TRgb{preferred.red(), preferred.green(), preferred.blue()},
+                                  TRgb{surface.red(), surface.green(), surface.blue()});
+    return QColor(shown.Red, shown.Green, shown.Blue);
 }
 
 bool IsKnownTheme(int theme) {

@@ -24,6 +24,10 @@ bool IsKnownTheme(int theme);
 // Colours of a known theme; teal for any other value.
 TThemeColors ThemeColors(int theme);
 
+// `preferred` as text on `surface`, taken towards black or white where it would not stand out
+// enough to be read (a navy title on a dark desktop, a red warning on the teal panel).
+QColor ReadableOn(const QColor& preferred, const QColor& surface);
+
 // Applies the theme's panel colours to a panel-like widget (background and text).
 void ApplyPanelColours(QWidget* panel, int theme);
 

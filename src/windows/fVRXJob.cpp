@@ -322,7 +322,6 @@ void TfrmJob::buildWindow() {
     lblChangedOutside->setObjectName("lblChangedOutside");
     lblChangedOutside->setGeometry(12, 526, 282, 36);
     lblChangedOutside->setWordWrap(true);
-    lblChangedOutside->setStyleSheet("QLabel { color: #b00000; font-weight: bold; }");
     lblChangedOutside->hide();
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
     connect(btnPrint, &QPushButton::clicked, this, &TfrmJob::btnPrintClick);
@@ -352,6 +351,14 @@ void TfrmJob::SetFromFile(bool fromFile) {
 }
 
 void TfrmJob::ApplyJobTheme() {
+    applyPanelTheme();
+    // The warning's red, as dark as the surface under it lets it be read.
+    const QColor warning = ReadableOn(QColor(176, 0, 0), palette().color(QPalette::Window));
+    lblChangedOutside->setStyleSheet(
+        QString("QLabel { color: %1; font-weight: bold; }").arg(warning.name()));
+}
+
+void TfrmJob::applyPanelTheme() {
     if (!IsKnownTheme(Config.Theme))
         return;
     ApplyPanelColours(this, Config.Theme);

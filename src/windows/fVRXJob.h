@@ -117,6 +117,7 @@ protected:
 
 private:
     void buildWindow();
+    void applyPanelTheme();
     QLabel* addCaption(const char* name, const QString& text, QRect geometry);
     QLabel* addCell(const char* name, QRect geometry, Qt::Alignment alignment);
     QLineEdit* addField(const char* name, QRect geometry, int maxLength);

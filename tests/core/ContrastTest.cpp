@@ -55,3 +55,34 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, BlackOrWhiteTest,
                          [](const testing::TestParamInfo<SurfaceCase>& info) {
                              return info.param.name;
                          });
+
+struct ReadableCase {
+    const char* name;
+    TRgb preferred;
+    TRgb surface;
+    bool kept; // the preferred colour already stands out enough
+};
+
+class ReadableOnTest : public testing::TestWithParam<ReadableCase> {};
+
+TEST_P(ReadableOnTest, KeepsAReadableColourAndMendsAnother) {
+    const ReadableCase& c = GetParam();
+    const TRgb shown = ReadableOn(c.preferred, c.surface);
+    EXPECT_GE(ContrastRatio(shown, c.surface), kTextContrast);
+    const bool kept = shown.Red == c.preferred.Red && shown.Green == c.preferred.Green &&
+                      shown.Blue == c.preferred.Blue;
+    EXPECT_EQ(kept, c.kept);
+    // A mended colour keeps its hue's lead: blue stays the strongest channel of a title.
+    if (!c.kept && c.preferred.Blue > c.preferred.Red) {
+        EXPECT_GT(shown.Blue, shown.Red);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, ReadableOnTest,
+    testing::Values(ReadableCase{"TitleBlueOnWhite", {0, 51, 153}, {255, 255, 255}, true},
+                    ReadableCase{"TitleBlueOnDarkDesktop", {0, 51, 153}, {36, 36, 36}, false},
+                    ReadableCase{"WarningRedOnTealPanel", {176, 0, 0}, {0, 128, 128}, false},
+                    ReadableCase{"WarningRedOnOfficeBlue", {176, 0, 0}, {191, 219, 255}, true},
+                    ReadableCase{"GreyOnMiddleGrey", {128, 128, 128}, {118, 118, 118}, false}),
+    [](const testing::TestParamInfo<ReadableCase>& info) { return info.param.name; });

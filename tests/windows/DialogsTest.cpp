@@ -1,6 +1,7 @@
 // The dialogs the program shows for real (not the scripted seam of the other tests): what a
 // task dialog returns for each way a person leaves it, what it leaves out, and plain texts
 // shown as text, never as markup.
+#include "DesktopPalette.h"
 #include "QtDialogs.h"
 
 #include <QApplication>
@@ -102,6 +103,31 @@ private slots:
             expected << "Footer <br> text";
         expected << QString::number(withFooter);
         QCOMPARE(seen, expected);
+    }
+
+    // The title line in navy on a light desktop and in a lighter blue on a dark one: readable
+    // (4.5:1) on the dialog's surface either way.
+    void taskDialogTitleStandsOutOnAnyDesktop_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light desktop") << false;
+        QTest::newRow("dark desktop") << true;
+    }
+    void taskDialogTitleStandsOutOnAnyDesktop() {
+        QFETCH(bool, dark);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(desktopPalette(dark));
+        QtDialogs dialogs;
+        double contrast = 0;
+        whileShown(
+            [&] { return dialogs.ShowTaskDialog(question()); },
+            [&](QWidget* dialog) {
+                const QColor surface =
+                    dialog->findChild<QWidget*>("TaskDialogBody")->palette().color(QPalette::Base);
+                contrast = StrongestContrast(dialog->findChild<QLabel*>("Instruction"), surface);
+                dialog->close();
+            });
+        QApplication::setPalette(before);
+        QVERIFY2(contrast >= kTextContrast, qPrintable(QString::number(contrast)));
     }
 
     void plainMessageShowsMarkupAsText() {

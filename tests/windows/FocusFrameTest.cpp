@@ -5,6 +5,7 @@
 // contrast of at least 3:1 against what lay there before (the surface around the frame).
 #include "FocusFrame.h"
 #include "Contrast.h"
+#include "DesktopPalette.h"
 #include "RadioGroup.h"
 #include "RealKeys.h"
 #include "TaskDialog.h"
@@ -112,27 +113,6 @@ FrameFigures measureFrame(const QImage& before, const QImage& after) {
         f.weakestSide = std::min(f.weakestSide, weakest);
     }
     return f;
-}
-
-// The desktop's own colours, light or dark: the frame must stand out whatever they are.
-QPalette desktopPalette(bool dark) {
-    QPalette p = QApplication::style()->standardPalette();
-    if (!dark)
-        return p;
-    const QColor window(36, 36, 36), base(24, 24, 24), button(52, 52, 52), text(230, 230, 230);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, button);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Light, button.lighter(150));
-    p.setColor(QPalette::Midlight, button.lighter(125));
-    p.setColor(QPalette::Mid, button.darker(125));
-    p.setColor(QPalette::Dark, button.darker(150));
-    p.setColor(QPalette::Shadow, Qt::black);
-    return p;
 }
 
 } // namespace

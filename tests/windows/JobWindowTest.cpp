@@ -1,3 +1,4 @@
+#include "DesktopPalette.h"
 #include "JobHistoryView.h"
 #include "ScreenReader.h"
 #include "TestFiles.h"
@@ -692,6 +693,10 @@ private slots:
         QVERIFY(edited->lblChangedOutside->isVisible());
         QCOMPARE(edited->lblChangedOutside->text(),
                  QString("This file was changed outside VRX Link since it was last saved"));
+        // Readable on the teal panel the window has in the first theme.
+        const double contrast =
+            StrongestContrast(edited->lblChangedOutside, edited->palette().color(QPalette::Window));
+        QVERIFY2(contrast >= kTextContrast, qPrintable(QString::number(contrast)));
         QVERIFY(edited->btnSaveClick());
         QVERIFY(!edited->lblChangedOutside->isVisible());
         const QStringList after = historyRows(edited);
