@@ -9,6 +9,7 @@
 // fonts (fontconfig, FreeType, HarfBuzz) that a window without text never loads.
 // Usage: bench_startup [number of runs of each, default 7]
 #include "ProgramFolder.h"
+#include "ProgramIdentity.h"
 #include "QtDialogs.h"
 #include "fVRXLink.h"
 #include "uVRXCommon.h"
@@ -43,6 +44,8 @@ int showOne(int argc, char** argv, TWindowKind kind) {
     std::unique_ptr<QWidget> window;
     QtDialogs dialogs;
     if (kind == TWindowKind::Main) {
+        // As the program sets itself up before its first window.
+        ApplyProgramIdentity();
         InstallDialogs(&dialogs);
         // As the program starts: in its program folder, which the parent made for the run.
         ExeDir = ResolveProgramFolder({std::getenv("VRXLINK_HOME"), "", "", ""});

@@ -1,10 +1,10 @@
 // Starts VRX Link: finds the program folder and enters it, installs the dialogs, and shows
 // the main window centred on the screen.
 #include "CmdLineRtns.h"
-#include "FocusFrame.h"
 #include "HelpFiles.h"
 #include "MessageBoxes.h"
 #include "ProgramFolder.h"
+#include "ProgramIdentity.h"
 #include "QtDialogs.h"
 #include "fVRXLink.h"
 #include "uVRXCommon.h"
@@ -39,9 +39,7 @@ std::string env(const char* name) {
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
-    QApplication::setApplicationName("VRX Link");
-    QApplication::setApplicationDisplayName("VRX Link");
-    InstallFocusFrame();
+    ApplyProgramIdentity();
 
     std::vector<std::string> args(argv + 1, argv + argc);
     SetCmdLineArgs(args);

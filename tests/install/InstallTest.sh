@@ -5,7 +5,8 @@
 # - the installed program starts for a user with nothing prepared, makes its program folder
 #   in the user's data folder, and writes nothing beside its executable;
 # - on a system without share/doc, Help (Ctrl+H) still opens the installed guide through the
-#   desktop's opener (a stand-in xdg-open that records what it was given), under Xvfb.
+#   desktop's opener (a stand-in xdg-open that records what it was given), under Xvfb;
+# - the window carries the program's icon and the class its desktop entry names.
 set -uo pipefail
 build=$1
 work=$(mktemp -d)
@@ -71,7 +72,8 @@ grep -qi "^\[Help\]" "$home/.local/share/vrxlink/VRXLink.INI" 2>/dev/null &&
     fail "the first start pinned help files in the settings"
 
 # Help on a system that leaves share/doc out, through a stand-in opener on PATH.
-if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null
+then
     rm -rf "$prefix/share/doc"
     opener=$work/opener
     mkdir -p "$opener"
@@ -81,15 +83,24 @@ if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
         timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         "$1" & program=$!
         window=$(timeout 20 xdotool search --sync --onlyvisible --name "VRX Link" | head -n 1)
+        xprop -id "$window" WM_CLASS _NET_WM_ICON > "$3" 2>&1
         xdotool windowfocus --sync "$window" && xdotool key --clearmodifiers ctrl+h
         for _ in $(seq 100); do [ -s "$2" ] && break; sleep 0.1; done
-        kill "$program"' help "$prefix/bin/vrxlink" "$work/opened" >>"$work/help.log" 2>&1
+        kill "$program"' help "$prefix/bin/vrxlink" "$work/opened" "$work/window" \
+        >>"$work/help.log" 2>&1
     expected="file://$(realpath "$prefix/share/vrxlink/guide/en/index.html")"
     opened=$(cat "$work/opened" 2>/dev/null)
     [ "$opened" = "$expected" ] ||
         { cat "$work/help.log"; fail "Help opened '$opened', not $expected"; }
+    # The window carries the program's icon, and the class the desktop entry names, so that
+    # a window manager shows the entry's icon and name for it.
+    class=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/$app.desktop")
+    grep -q "^WM_CLASS(STRING) = \"$class\"" "$work/window" ||
+        { cat "$work/window"; fail "window class is not the desktop entry's '$class'"; }
+    grep -q "^_NET_WM_ICON(CARDINAL) = " "$work/window" ||
+        { cat "$work/window"; fail "the window carries no icon"; }
 else
-    echo "SKIP: Help without share/doc needs xvfb-run and xdotool"
+    echo "SKIP: Help without share/doc needs xvfb-run, xdotool and xprop"
 fi
 
 [ "$failures" -eq 0 ] && echo "install test passed"

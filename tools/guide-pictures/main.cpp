@@ -3,9 +3,9 @@
 // simulated unit and the language), runs each command of the main window and saves each
 // window it opens as a PNG file. scripts/guide-pictures runs it once per language, against
 // one simulated unit whose summary is a day-long run, so every picture shows the same run.
-#include "FocusFrame.h"
 #include "MessageBoxes.h"
 #include "ProgramFolder.h"
+#include "ProgramIdentity.h"
 #include "QtDialogs.h"
 #include "fJobLibrary.h"
 #include "fVRXJob.h"
@@ -162,9 +162,7 @@ std::string env(const char* name) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("VRX Link");
-    QApplication::setApplicationDisplayName("VRX Link");
-    InstallFocusFrame();
+    ApplyProgramIdentity();
     const QStringList args = QApplication::arguments();
     if (args.size() != 2 || env("VRXLINK_HOME").empty()) {
         std::cerr << "usage: VRXLINK_HOME=FOLDER vrxlink-guide-pictures OUTPUT_FOLDER\n";
