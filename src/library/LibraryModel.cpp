@@ -177,10 +177,19 @@ void TLibraryFilterModel::rowsAppended(int first, int last) {
         fresh.push_back(r);
     const auto less = [this](int a, int b) { return before(a, b); };
     std::sort(fresh.begin(), fresh.end(), less);
-    const size_t listed = m_order.size();
-    m_order.insert(m_order.end(), fresh.begin(), fresh.end());
-    std::inplace_merge(m_order.begin(), m_order.begin() + static_cast<std::ptrdiff_t>(listed),
-                       m_order.end(), less);
+    // Each new row finds its place by halving (comparisons grow with the batch, not with the
+    // rows listed); the rows listed are then only moved.
+    std::vector<int> merged;
+    merged.reserve(m_order.size() + fresh.size());
+    auto from = m_order.begin();
+    for (const int row : fresh) {
+        const auto at = std::lower_bound(from, m_order.end(), row, less);
+        merged.insert(merged.end(), from, at);
+        merged.push_back(row);
+        from = at;
+    }
+    merged.insert(merged.end(), from, m_order.end());
+    m_order = std::move(merged);
     renumber();
 }
 
