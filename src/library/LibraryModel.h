@@ -50,6 +50,9 @@ public:
     void SetCaptions(const QStringList& captions, const QString& outsideWords);
 
     void Clear();
+    // Room for this many rows, made once when a scan knows how many files it reads: growing
+    // row by row would move every row listed each time the room doubles, holding the window.
+    void Reserve(int rows) { m_rows.reserve(static_cast<size_t>(rows)); }
     // Rows of files not yet listed are appended; a row of a file listed already replaces it.
     void AddRows(const QList<TLibraryRow>& rows);
     // Puts one file's row in place (replacing, or appending a file not yet listed).

@@ -58,6 +58,7 @@ TfrmJobLibrary::TfrmJobLibrary(QWidget* parent, const TLibraryContext& context,
                     fileNotRead(skip);
             });
     connect(&m_scanner, &TLibraryScanner::Progress, this, [this](int done, int total) {
+        m_library.Reserve(total);
         prgScan->setRange(0, total);
         prgScan->setValue(done);
     });
