@@ -268,8 +268,9 @@ TEST(LibraryModel, SortedOrderFollowsRowsThatComeChangeAndGo) {
                     rows << row(n * 7 % 40);
                 model.AddRows(rows);
                 // Without dynamic sorting (while a folder is read) rows come in at the end.
-                if (dynamic)
+                if (dynamic) {
                     EXPECT_EQ(shown(filtered), expected(model, column)) << "batch " << batch;
+                }
             }
             filtered.setDynamicSortFilter(true);
             EXPECT_EQ(shown(filtered), expected(model, column)) << "all read";
