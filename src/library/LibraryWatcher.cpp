@@ -75,7 +75,8 @@ void TLibraryWatcher::watchFolder(const QString& folder) {
     const QByteArray native = QFile::encodeName(folder);
     const int watch = inotify_add_watch(m_inotify, native.constData(), kFolderEvents);
     if (watch < 0) {
-        qCWarning(lcWatch) << "changes in" << folder << "are not followed:" << std::strerror(errno);
+        const char* reason = std::strerror(errno);
+        qCWarning(lcWatch) << "changes in" << folder << "are not followed:" << reason;
         return;
     }
     m_folderOfWatch.insert(watch, folder);

@@ -211,7 +211,8 @@ TEST_F(LibraryFolder, TheWatcherFollowsEveryFileOfItsFolders) {
         ASSERT_TRUE(job.open(QIODevice::WriteOnly));
         job.write(jobfolder::JobBytes(6));
     }
-    ASSERT_EQ(std::rename((outside.path() + "/batch").toUtf8(), (folder() + "/batch").toUtf8()), 0);
+    const QByteArray batch = (folder() + "/batch").toUtf8();
+    ASSERT_EQ(std::rename((outside.path() + "/batch").toUtf8(), batch), 0);
     ASSERT_TRUE(waitFor([&] { return read.size() == 2; }));
     EXPECT_EQ(readFiles(), (QStringList{folder() + "/IN.VLA", folder() + "/batch/deeper/B.VLA"}));
 
