@@ -1,14 +1,14 @@
 #include "LibraryWatcher.h"
 
+#include "SafeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSocketNotifier>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -17,8 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-Q_LOGGING_CATEGORY(lcWatch, "vrxlink.library")
-
 // How long a burst of changes may go on before its files are read: a copy of many files or a
 // program writing one file in steps is read once, yet a change shows at once to the eye.
 constexpr std::chrono::milliseconds kSettle{150};
@@ -31,6 +29,11 @@ constexpr uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM 
 QString underFolder(const QString& folder) {
     return folder.endsWith('/') ? folder : folder + '/';
 }
+
+QString notWatched(const QString& folder, int error) {
+    return QString("Unable to follow changes in %1: %2")
+        .arg(folder, QString::fromStdString(SystemErrorText(error)));
+}
 } // namespace
 
 TLibraryWatcher::TLibraryWatcher(QObject* parent) : QObject(parent) {
@@ -39,8 +42,7 @@ TLibraryWatcher::TLibraryWatcher(QObject* parent) : QObject(parent) {
     connect(&m_settle, &QTimer::timeout, this, &TLibraryWatcher::settle);
     m_inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_inotify < 0) {
-        qCWarning(lcWatch) << "changes in the data folder are not followed:"
-                           << std::strerror(errno);
+        m_noWatcherError = errno;
         return;
     }
     m_notifier = new QSocketNotifier(m_inotify, QSocketNotifier::Read, this);
@@ -66,6 +68,8 @@ void TLibraryWatcher::Watch(const TLibraryContext& context, const QStringList& f
     stopWatching();
     m_context = context;
     m_files = QSet<QString>(files.begin(), files.end());
+    if (m_inotify < 0)
+        emit FolderNotWatched(notWatched(context.DataFolder, m_noWatcherError));
     watchFolder(context.DataFolder);
 }
 
@@ -75,8 +79,10 @@ void TLibraryWatcher::watchFolder(const QString& folder) {
     const QByteArray native = QFile::encodeName(folder);
     const int watch = inotify_add_watch(m_inotify, native.constData(), kFolderEvents);
     if (watch < 0) {
-        const char* reason = std::strerror(errno);
-        qCWarning(lcWatch) << "changes in" << folder << "are not followed:" << reason;
+        // A folder gone meanwhile has nothing to follow (a data folder that is missing is
+        // named by the scan); any other failure leaves changes unseen, which is told.
+        if (errno != ENOENT)
+            emit FolderNotWatched(notWatched(folder, errno));
         return;
     }
     m_folderOfWatch.insert(watch, folder);
@@ -181,7 +187,6 @@ void TLibraryWatcher::folderWent(const QString& folder) {
 }
 
 void TLibraryWatcher::readAllAgain() {
-    qCWarning(lcWatch) << "the system lost changes of the data folder; every job is read again";
     const TLibraryListing listing = ListLibraryFiles(m_context.DataFolder);
     m_pending.unite(QSet<QString>(listing.Files.begin(), listing.Files.end()));
     m_pending.unite(m_files);

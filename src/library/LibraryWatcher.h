@@ -4,7 +4,8 @@
 // when it is closed, a file moved in or out, made or removed. No file needs a watch of its own,
 // so a folder of any size is followed whole. Changes that come in a burst (a copy of many files,
 // one file written many times) are read once, when the burst has settled. Should the system
-// lose events (its queue overflowed), every job file is read again.
+// lose events (its queue overflowed), every job file is read again. A folder that cannot be
+// watched (the user's watches used up) is told with the system's reason.
 #pragma once
 
 #include "LibraryScan.h"
@@ -35,6 +36,8 @@ signals:
     void FileNotRead(const TLibrarySkip& skip);
     // A job file (or all those of a folder) that is gone.
     void FileRemoved(const QString& filePath);
+    // Changes in a folder cannot be followed; `reason` names the folder and the system's text.
+    void FolderNotWatched(const QString& reason);
 
 private:
     void stopWatching();
@@ -48,6 +51,8 @@ private:
     void forget(const QString& filePath);
 
     int m_inotify = -1;
+    // Why no folder can be watched (the system's error number), when it gave no watcher.
+    int m_noWatcherError = 0;
     QSocketNotifier* m_notifier = nullptr;
     QHash<int, QString> m_folderOfWatch;
     QHash<QString, int> m_watchOfFolder;

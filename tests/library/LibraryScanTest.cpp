@@ -229,3 +229,22 @@ TEST_F(LibraryFolder, TheWatcherFollowsEveryFileOfItsFolders) {
     EXPECT_EQ(removed, (QStringList{folder() + "/IN.VLA", folder() + "/batch/deeper/B.VLA",
                                     folder() + "/batch/deeper/C.VLA"}));
 }
+
+// A folder whose changes cannot be followed is told with the system's reason; a folder gone
+// meanwhile is not (the scan names a missing data folder).
+TEST_F(LibraryFolder, AFolderThatCannotBeWatchedIsTold) {
+    TLibraryWatcher watcher;
+    QStringList told;
+    QObject::connect(&watcher, &TLibraryWatcher::FolderNotWatched, &watcher,
+                     [&told](const QString& reason) { told << reason; });
+    TLibraryContext notAFolder = context();
+    notAFolder.DataFolder = folder() + "/notes.txt";
+    watcher.Watch(notAFolder, {});
+    EXPECT_EQ(told, QStringList{"Unable to follow changes in " + notAFolder.DataFolder +
+                                ": Not a directory"});
+    told.clear();
+    TLibraryContext missing = context();
+    missing.DataFolder = folder() + "/missing";
+    watcher.Watch(missing, {});
+    EXPECT_TRUE(told.isEmpty());
+}
