@@ -1,7 +1,8 @@
 // The job library at scale: folders of 10,000 and 100,000 synthetic jobs (a tenth in a
 // subfolder). Prints, with a warm cache,
 //  - the time to list every job (ScanLibrary: read, record, values) against the time to read
-//    the same files with plain reads, and the time until the window has shown them all;
+//    the same files with plain reads, the time until the window has shown them all, and the
+//    longest the window's thread was busy meanwhile (a key waits at most that long);
 //  - the time of one search keystroke in the window (the filter over every row, the table and
 //    the status line updated), for each letter of a word typed;
 //  - the peak memory of the window with 10,000 jobs above that of the window on an empty
@@ -23,6 +24,7 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -79,15 +81,31 @@ long peakKiB() {
 }
 
 // The library window on a folder, shown and filled; null when it did not fill in time.
-TfrmJobLibrary* openWindow(TfrmVRXLink& main, const QString& folder) {
+// `longestBusyMs`, when given, receives the longest time the window's thread did not answer
+// while filling: how long a key pressed then could wait.
+TfrmJobLibrary* openWindow(TfrmVRXLink& main, const QString& folder,
+                           double* longestBusyMs = nullptr) {
     TLibraryContext context;
     context.DataFolder = folder;
+    QElapsedTimer sinceTick;
+    double longest = 0;
+    QTimer ticks;
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, &ticks, [&] {
+        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
     auto* library = new TfrmJobLibrary(&main, context, main.JobWindowNeeds());
     library->show();
+    sinceTick.start();
+    ticks.start();
     auto* progress = library->findChild<QProgressBar*>("prgScan");
     QTest::qWait(1);
     if (!QTest::qWaitFor([progress] { return progress->isHidden(); }, 600000))
         return nullptr;
+    QTest::qWait(20); // what the end of the scan sets off
+    if (longestBusyMs)
+        *longestBusyMs = longest;
     return library;
 }
 
@@ -125,11 +143,12 @@ void measure(int jobs, const QString& root, TfrmVRXLink& main) {
     }
     QElapsedTimer shown;
     shown.start();
-    TfrmJobLibrary* library = openWindow(main, folder);
+    double busy = 0;
+    TfrmJobLibrary* library = openWindow(main, folder, &busy);
     const double windowMs = shown.nsecsElapsed() / 1e6;
     std::printf("%7d jobs: plain reads %8.1f ms, listing %8.1f ms (%.2fx, goal <= 2x), "
-                "window filled in %8.1f ms\n",
-                jobs, plain, list, list / plain, windowMs);
+                "window filled in %8.1f ms, its thread busy at most %6.1f ms at a time\n",
+                jobs, plain, list, list / plain, windowMs, busy);
     if (!library)
         return;
     QLineEdit* search = library->edtSearch;

@@ -120,27 +120,103 @@ TLibraryFilterModel::TLibraryFilterModel(QObject* parent) : QSortFilterProxyMode
 
 void TLibraryFilterModel::SetLibrary(TLibraryModel* library) {
     m_library = library;
-    const auto unranked = [this] { m_rankedColumn = -1; };
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(library, signal, this, unranked);
-    connect(library, &QAbstractItemModel::modelReset, this, unranked);
-    connect(library, &QAbstractItemModel::dataChanged, this, unranked);
+    // Connected before the proxy connects itself, so that the order is in step when the
+    // proxy compares the rows that came or changed.
+    connect(library, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { rowsAppended(first, last); });
+    connect(library, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                if (first == last)
+                    rowRemoved(first);
+                else
+                    m_rankedColumn = -1;
+            });
+    connect(library, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                rowsChanged(topLeft.row(), bottomRight.row());
+            });
+    connect(library, &QAbstractItemModel::modelReset, this, [this] { m_rankedColumn = -1; });
     setSourceModel(library);
+}
+
+bool TLibraryFilterModel::before(int a, int b) const {
+    const int order = CompareLibraryRows(m_library->Row(a), m_library->Row(b),
+                                         static_cast<TLibraryColumn>(m_rankedColumn));
+    return order != 0 ? order < 0 : a < b;
+}
+
+void TLibraryFilterModel::renumber() const {
+    m_rank.assign(m_order.size(), 0);
+    for (size_t place = 0; place < m_order.size(); ++place)
+        m_rank[static_cast<size_t>(m_order[place])] = static_cast<int>(place);
 }
 
 void TLibraryFilterModel::rankRows(int column) const {
     const int count = m_library->rowCount();
-    std::vector<int> order(static_cast<size_t>(count));
+    m_order.resize(static_cast<size_t>(count));
     for (int r = 0; r < count; ++r)
-        order[static_cast<size_t>(r)] = r;
-    const auto by = static_cast<TLibraryColumn>(column);
-    std::stable_sort(order.begin(), order.end(), [this, by](int a, int b) {
-        return CompareLibraryRows(m_library->Row(a), m_library->Row(b), by) < 0;
-    });
-    m_rank.assign(static_cast<size_t>(count), 0);
-    for (int place = 0; place < count; ++place)
-        m_rank[static_cast<size_t>(order[static_cast<size_t>(place)])] = place;
+        m_order[static_cast<size_t>(r)] = r;
     m_rankedColumn = column;
+    std::sort(m_order.begin(), m_order.end(), [this](int a, int b) { return before(a, b); });
+    renumber();
+}
+
+bool TLibraryFilterModel::ranked(int column) const {
+    return m_rankedColumn == column && m_rank.size() == static_cast<size_t>(m_library->rowCount());
+}
+
+void TLibraryFilterModel::rowsAppended(int first, int last) {
+    if (m_rankedColumn < 0)
+        return;
+    if (first != static_cast<int>(m_order.size()) || last + 1 != m_library->rowCount()) {
+        m_rankedColumn = -1; // the library only appends; anything else is ranked afresh
+        return;
+    }
+    std::vector<int> fresh;
+    for (int r = first; r <= last; ++r)
+        fresh.push_back(r);
+    const auto less = [this](int a, int b) { return before(a, b); };
+    std::sort(fresh.begin(), fresh.end(), less);
+    // Each new row finds its place by halving (comparisons grow with the batch, not with the
+    // rows listed); the rows listed are then only moved.
+    std::vector<int> merged;
+    merged.reserve(m_order.size() + fresh.size());
+    auto from = m_order.begin();
+    for (const int row : fresh) {
+        const auto at = std::lower_bound(from, m_order.end(), row, less);
+        merged.insert(merged.end(), from, at);
+        merged.push_back(row);
+        from = at;
+    }
+    merged.insert(merged.end(), from, m_order.end());
+    m_order = std::move(merged);
+    renumber();
+}
+
+void TLibraryFilterModel::rowsChanged(int first, int last) {
+    // One row put in place; a change over many rows (a language's words) is ranked afresh
+    // when next sorted.
+    if (first != last || !ranked(m_rankedColumn)) {
+        m_rankedColumn = -1;
+        return;
+    }
+    m_order.erase(m_order.begin() + m_rank[static_cast<size_t>(first)]);
+    const auto at = std::lower_bound(m_order.begin(), m_order.end(), first,
+                                     [this](int a, int b) { return before(a, b); });
+    m_order.insert(at, first);
+    renumber();
+}
+
+void TLibraryFilterModel::rowRemoved(int row) {
+    if (m_rankedColumn < 0 || m_order.size() != static_cast<size_t>(m_library->rowCount()) + 1) {
+        m_rankedColumn = -1;
+        return;
+    }
+    m_order.erase(m_order.begin() + m_rank[static_cast<size_t>(row)]);
+    for (int& r : m_order)
+        if (r > row)
+            --r;
+    renumber();
 }
 
 void TLibraryFilterModel::SetFilter(const TLibraryFilter& filter) {
@@ -159,9 +235,14 @@ bool TLibraryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) co
     return m_matcher.Matches(m_library->Row(sourceRow));
 }
 
+void TLibraryFilterModel::sort(int column, Qt::SortOrder order) {
+    if (column >= 0 && !ranked(column))
+        rankRows(column);
+    QSortFilterProxyModel::sort(column, order);
+}
+
 bool TLibraryFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    if (m_rankedColumn != left.column() ||
-        m_rank.size() != static_cast<size_t>(m_library->rowCount()))
+    if (!ranked(left.column()))
         rankRows(left.column());
     return m_rank[static_cast<size_t>(left.row())] < m_rank[static_cast<size_t>(right.row())];
 }

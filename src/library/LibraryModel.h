@@ -50,6 +50,9 @@ public:
     void SetCaptions(const QStringList& captions, const QString& outsideWords);
 
     void Clear();
+    // Room for this many rows, made once when a scan knows how many files it reads: growing
+    // row by row would move every row listed each time the room doubles, holding the window.
+    void Reserve(int rows) { m_rows.reserve(static_cast<size_t>(rows)); }
     // Rows of files not yet listed are appended; a row of a file listed already replaces it.
     void AddRows(const QList<TLibraryRow>& rows);
     // Puts one file's row in place (replacing, or appending a file not yet listed).
@@ -81,20 +84,31 @@ public:
     const TLibraryFilter& Filter() const { return m_filter; }
     // The source row behind a row of this model.
     const TLibraryRow& RowAt(int row) const;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    // Every source row's place in the order of a column, made once per column and per change
-    // of the rows: sorting the rows a filter keeps then compares two numbers, so that a
-    // keystroke costs no text comparisons however many rows there are.
+    // Every source row's place in the order of a column, so that sorting the rows a filter
+    // keeps compares two numbers and a keystroke costs no text comparisons however many rows
+    // there are. Made whole when a column is first sorted by; afterwards rows that come, change
+    // or go are put in place one by one, so that rows arriving in batches while a folder is
+    // read cost in proportion to the batch, not to the rows already listed.
     void rankRows(int column) const;
+    bool ranked(int column) const;
+    bool before(int a, int b) const;
+    void rowsAppended(int first, int last);
+    void rowsChanged(int first, int last);
+    void rowRemoved(int row);
+    void renumber() const;
 
     TLibraryModel* m_library = nullptr;
     TLibraryFilter m_filter;
     TLibraryMatcher m_matcher;
+    // Source rows in the order of m_rankedColumn, and each source row's place in it.
+    mutable std::vector<int> m_order;
     mutable std::vector<int> m_rank;
     mutable int m_rankedColumn = -1;
 };

@@ -26,8 +26,32 @@ int monthOf(const QString& abbreviation) {
 QString relativeName(const QString& filePath, const QString& dataFolder) {
     if (dataFolder.isEmpty())
         return filePath;
+    // A file found under the folder is named by the folder, "/" and the rest: that rest is
+    // the answer, unless it holds "." or ".." parts or doubled slashes the folder's rules clean.
+    if (!dataFolder.endsWith('/') && filePath.size() > dataFolder.size() + 1 &&
+        filePath.startsWith(dataFolder) && filePath[dataFolder.size()] == '/') {
+        const QStringView rest = QStringView(filePath).sliced(dataFolder.size() + 1);
+        if (!rest.contains(u"./") && !rest.contains(u"//") && !rest.endsWith(u"/.") &&
+            rest != u"." && rest != u"..")
+            return rest.toString();
+    }
     const QString relative = QDir(dataFolder).relativeFilePath(filePath);
     return relative.startsWith("../") ? filePath : relative;
+}
+
+// "HH:mm:ss" as the unit writes a time of day, two digits each; invalid otherwise.
+QTime clockOf(QStringView text) {
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':')
+        return {};
+    int fields[3] = {};
+    for (int f = 0; f < 3; ++f) {
+        const QChar tens = text[3 * f], ones = text[3 * f + 1];
+        const auto digit = [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; };
+        if (!digit(tens) || !digit(ones))
+            return {};
+        fields[f] = (tens.unicode() - '0') * 10 + (ones.unicode() - '0');
+    }
+    return QTime(fields[0], fields[1], fields[2]);
 }
 
 int compareNumbers(const std::optional<double>& a, const std::optional<double>& b) {
@@ -103,38 +127,69 @@ std::optional<qint64> ParseUnitTimeStamp(const QString& text) {
         return std::nullopt;
     bool yearOk = false, dayOk = false;
     const QDate date(parts[0].toInt(&yearOk), monthOf(parts[2]), parts[1].toInt(&dayOk));
-    const QTime time = QTime::fromString(parts[3], "HH:mm:ss");
+    const QTime time = clockOf(parts[3]);
     if (!yearOk || !dayOk || !date.isValid() || !time.isValid())
         return std::nullopt;
     return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
 }
 
 namespace {
-// A character without letter case and accents, appended: ASCII at once, others by their
-// decomposition (repeated, "ǖ" -> "ü" + macron -> "u" + diaeresis + macron) without the marks.
-void appendFolded(QChar c, QString& folded) {
-    if (c.unicode() < 0x80) {
-        folded += c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c;
+void appendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// A character without letter case and accents, appended in UTF-8: ASCII at once, others by
+// their decomposition (repeated, "ǖ" -> "ü" + macron -> "u" + diaeresis + macron) without
+// the marks.
+void appendFolded(char32_t c, std::string& folded) {
+    if (c < 0x80) {
+        folded += c >= 'A' && c <= 'Z' ? char(c + 32) : char(c);
         return;
     }
-    if (c.category() == QChar::Mark_NonSpacing)
+    if (QChar::category(c) == QChar::Mark_NonSpacing)
         return;
-    const QString parts = c.decomposition();
+    const QString parts = QChar::decomposition(c);
     if (parts.isEmpty()) {
-        folded += c.toCaseFolded();
+        appendUtf8(QChar::toCaseFolded(c), folded);
         return;
     }
-    for (const QChar part : parts)
+    for (const char32_t part : parts.toUcs4())
         appendFolded(part, folded);
+}
+
+void appendFolded(QStringView text, std::string& folded) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            appendFolded(QChar::surrogateToUcs4(c, text[i + 1]), folded);
+            ++i;
+        } else {
+            appendFolded(c.isSurrogate() ? char32_t(QChar::ReplacementCharacter) : c.unicode(),
+                         folded);
+        }
+    }
 }
 } // namespace
 
 std::string FoldForSearch(const QString& text) {
-    QString folded;
-    folded.reserve(text.size());
-    for (const QChar c : text)
-        appendFolded(c, folded);
-    return folded.toStdString();
+    std::string folded;
+    folded.reserve(size_t(text.size()));
+    appendFolded(text, folded);
+    return folded;
 }
 
 TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
@@ -153,7 +208,7 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
     const QString startTime = textOf(record, "STARTTIME");
     set(TLibraryColumn::StartDate, (startDate + " " + startTime).trimmed());
     row.StartDate = ParseUnitStartDate(startDate);
-    row.StartTime = QTime::fromString(startTime, "HH:mm:ss");
+    row.StartTime = clockOf(startTime);
     const struct {
         TLibraryColumn column;
         const char* key;
@@ -203,10 +258,10 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
     set(TLibraryColumn::Amendments, QString::number(amendments.Count));
     set(TLibraryColumn::LastAmended, QString::fromStdString(Cp1252ToUtf8(amendments.LastAmended)));
 
-    QString all;
-    for (const QString& text : row.Texts)
-        all += text + QChar(0x1F); // a unit separator: a search never spans two columns
-    row.SearchText = FoldForSearch(all);
+    for (const QString& text : row.Texts) {
+        appendFolded(text, row.SearchText);
+        row.SearchText += '\x1F'; // a unit separator: a search never spans two columns
+    }
     return row;
 }
 

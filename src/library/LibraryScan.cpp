@@ -21,9 +21,14 @@ QString nameOf(const fs::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
-bool isUtf8Name(const fs::path& path) {
-    const QByteArray native = QByteArray::fromStdString(path.native());
-    return QFile::encodeName(QFile::decodeName(native)) == native;
+// Whether a path's file name ends in ".VLA" in any letter case after at least one character,
+// read on its bytes: most files of a data folder are looked at for this alone.
+bool hasJobFileEnding(const std::string& name) {
+    if (name.size() < 6 || name[name.size() - 4] != '.' || name[name.size() - 5] == '/')
+        return false;
+    const auto lower = [](char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+    return lower(name[name.size() - 3]) == 'v' && lower(name[name.size() - 2]) == 'l' &&
+           lower(name[name.size() - 1]) == 'a';
 }
 
 void listFolder(const fs::path& folder, TLibraryListing& listing) {
@@ -45,13 +50,15 @@ void listFolder(const fs::path& folder, TLibraryListing& listing) {
         }
         if (entry.is_directory(statusError))
             continue;
-        const fs::path& path = entry.path();
-        if (!IsLibraryFileName(nameOf(path.filename())))
+        const std::string& path = entry.path().native();
+        if (!hasJobFileEnding(path))
             continue;
-        if (!isUtf8Name(path))
-            listing.Skipped.push_back({nameOf(path), "its name is not UTF-8 text"});
+        const QByteArray native = QByteArray::fromStdString(path);
+        QString name = QFile::decodeName(native);
+        if (QFile::encodeName(name) != native)
+            listing.Skipped.push_back({std::move(name), "its name is not UTF-8 text"});
         else
-            listing.Files.push_back(nameOf(path));
+            listing.Files.push_back(std::move(name));
     }
     if (error)
         listing.Skipped.push_back({nameOf(folder), QString::fromStdString(error.message())});

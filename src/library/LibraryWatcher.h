@@ -1,29 +1,30 @@
-// Keeps the library's rows in step with the data folder while the window is open: the folders
-// (subfolders included) and the job files are watched, and only a file that changed, came or
-// went is read again. Saving through a rename (as every save of the program does) shows as a
-// change of the folder; writing over a file in place as a change of the file. The system's
-// watches are shared by every program of the user, so at most kMostWatchedFiles files are
-// watched one by one: beyond them, a file written in place is read again at the next change
-// of its folder or at a rescan.
+// Keeps the library's rows in step with the data folder while the window is open: only a file
+// that changed, came or went is read again. Each folder (subfolders included, and folders made
+// later) has one system watch that reports every file in it by name: a file written in place
+// when it is closed, a file moved in or out, made or removed. No file needs a watch of its own,
+// so a folder of any size is followed whole. Changes that come in a burst (a copy of many files,
+// one file written many times) are read once, when the burst has settled. Should the system
+// lose events (its queue overflowed), every job file is read again. A folder that cannot be
+// watched (the user's watches used up) is told with the system's reason.
 #pragma once
 
 #include "LibraryScan.h"
 
-#include <QDateTime>
-#include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 
-inline constexpr int kMostWatchedFiles = 20000;
+class QSocketNotifier;
 
 class TLibraryWatcher : public QObject {
     Q_OBJECT
 public:
     explicit TLibraryWatcher(QObject* parent = nullptr);
+    ~TLibraryWatcher() override;
 
-    // Watches context.DataFolder, its subfolders and `files` (the files read by a scan);
-    // watching begins afresh.
+    // Watches context.DataFolder and its subfolders; `files` are the files read by a scan
+    // (rows and files not read), those whose removal is told. Watching begins afresh.
     void Watch(const TLibraryContext& context, const QStringList& files);
     // Reads one file again now (a job window saved it), whatever the file system tells.
     void Refresh(const QString& filePath);
@@ -35,22 +36,30 @@ signals:
     void FileNotRead(const TLibrarySkip& skip);
     // A job file (or all those of a folder) that is gone.
     void FileRemoved(const QString& filePath);
+    // Changes in a folder cannot be followed; `reason` names the folder and the system's text.
+    void FolderNotWatched(const QString& reason);
 
 private:
-    struct TStamp {
-        QDateTime Modified;
-        qint64 Size = -1;
-        bool operator==(const TStamp&) const = default;
-    };
-    static TStamp stampOf(const QString& filePath);
-    void folderChanged(const QString& folder);
+    void stopWatching();
     void watchFolder(const QString& folder);
+    void unwatchFolder(const QString& folder);
+    void eventsReady();
+    void folderCame(const QString& folder);
+    void folderWent(const QString& folder);
+    void readAllAgain();
+    void settle();
     void forget(const QString& filePath);
-    void watchFile(const QString& filePath);
 
-    QFileSystemWatcher m_watcher;
+    int m_inotify = -1;
+    // Why no folder can be watched (the system's error number), when it gave no watcher.
+    int m_noWatcherError = 0;
+    QSocketNotifier* m_notifier = nullptr;
+    QHash<int, QString> m_folderOfWatch;
+    QHash<QString, int> m_watchOfFolder;
     TLibraryContext m_context;
-    QHash<QString, TStamp> m_stamps;
-    QSet<QString> m_folders;
-    int m_watchedFiles = 0;
+    // The job files known, whose removal is told.
+    QSet<QString> m_files;
+    // Job files changed, came or went since the last settling.
+    QSet<QString> m_pending;
+    QTimer m_settle;
 };

@@ -101,10 +101,8 @@ FileLocation locationOf(const std::string& path) {
 std::string ReadJobFileBytes(const std::string& path) {
     errno = 0;
     auto bytes = ReadWholeFile(path);
-    if (!bytes || fs::is_directory(path))
-        throw TVrxError(
-            "Unable to open " + path + ": " +
-            SystemErrorText(errno ? errno : (fs::is_directory(path) ? EISDIR : ENOENT)));
+    if (!bytes)
+        throw TVrxError("Unable to open " + path + ": " + SystemErrorText(errno ? errno : ENOENT));
     return std::move(*bytes);
 }
 

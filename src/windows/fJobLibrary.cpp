@@ -58,6 +58,7 @@ TfrmJobLibrary::TfrmJobLibrary(QWidget* parent, const TLibraryContext& context,
                     fileNotRead(skip);
             });
     connect(&m_scanner, &TLibraryScanner::Progress, this, [this](int done, int total) {
+        m_library.Reserve(total);
         prgScan->setRange(0, total);
         prgScan->setValue(done);
     });
@@ -67,6 +68,8 @@ TfrmJobLibrary::TfrmJobLibrary(QWidget* parent, const TLibraryContext& context,
         refreshTrends();
     });
     connect(&m_watcher, &TLibraryWatcher::FileNotRead, this, &TfrmJobLibrary::fileNotRead);
+    connect(&m_watcher, &TLibraryWatcher::FolderNotWatched, this,
+            [](const QString& reason) { ShowExceptionBox(reason.toStdString()); });
     connect(&m_watcher, &TLibraryWatcher::FileRemoved, this, [this](const QString& path) {
         m_library.RemoveFile(path);
         forgetSkip(path);

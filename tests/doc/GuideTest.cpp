@@ -4,12 +4,14 @@
 // commands they quote are the ones the program shows in that language.
 #include "LangAbout.h"
 #include "LangBattery.h"
+#include "LangJobLibrary.h"
 #include "LangJobWindow.h"
 #include "LangMainWindow.h"
 #include "LangReport.h"
 #include "LangRunSetup.h"
 #include "LangSetup.h"
 #include "LangTerminal.h"
+#include "LangTrends.h"
 #include "siLang.h"
 
 #include <gtest/gtest.h>
@@ -106,10 +108,10 @@ TEST(UserGuide, BothLanguagesHaveEveryChapterAndTheSamePictures) {
     const std::string english = readPage(page("en"));
     const std::string spanish = readPage(page("es"));
     EXPECT_EQ(chapters(english), chapters(spanish));
-    const std::vector<std::string> required = {"purpose",  "install",     "connect",  "simulator",
-                                               "download", "weighing",    "jobs",     "runsetup",
-                                               "battery",  "calibration", "terminal", "setup",
-                                               "cli",      "errors",      "files"};
+    const std::vector<std::string> required = {"purpose",  "install",  "connect",     "simulator",
+                                               "download", "weighing", "jobs",        "library",
+                                               "runsetup", "battery",  "calibration", "terminal",
+                                               "setup",    "cli",      "errors",      "files"};
     const auto present = chapters(english);
     for (const std::string& chapter : required)
         EXPECT_NE(std::find(present.begin(), present.end(), chapter), present.end()) << chapter;
@@ -138,7 +140,8 @@ std::set<std::string> onScreenTexts(int language) {
     const std::regex bold(R"re(<B>([^<]+)</B>)re", std::regex::icase);
     for (const TsiLang& table :
          {MakeMainWindowTable(), MakeAboutTable(), MakeBatteryTable(), MakeJobWindowTable(),
-          MakeReportTable(), MakeRunSetupTable(), MakeSetupTable(), MakeTerminalTable()}) {
+          MakeReportTable(), MakeRunSetupTable(), MakeSetupTable(), MakeTerminalTable(),
+          MakeJobLibraryTable(), MakeTrendsTable()}) {
         for (const TLangEntry& entry : table.Entries()) {
             if (entry.kind == TLangKind::Caption && entry.key.starts_with("act"))
                 continue;

@@ -96,6 +96,47 @@ TEST(LibraryRow, UnitDatesRead) {
     EXPECT_EQ(ParseUnitTimeStamp("2009 21 JAN  18:15:54"),
               QDate(2009, 1, 21).toJulianDay() * 86400 + 18 * 3600 + 15 * 60 + 54);
     EXPECT_FALSE(ParseUnitTimeStamp("2009 21 XYZ  18:15:54").has_value());
+    EXPECT_FALSE(ParseUnitTimeStamp("2009 21 JAN  18:15:5x").has_value());
+}
+
+TEST(LibraryRow, StartTimesReadAsTheUnitWritesThem) {
+    const struct {
+        const char* text;
+        QTime time;
+    } cases[] = {{"14:24:18", QTime(14, 24, 18)},
+                 {" 00:00:00 ", QTime(0, 0, 0)},
+                 {"23:59:59", QTime(23, 59, 59)},
+                 {"1:00:00", QTime()},
+                 {"24:00:00", QTime()},
+                 {"12:60:00", QTime()},
+                 {"12:00", QTime()},
+                 {"12-00-00", QTime()},
+                 {"1a:00:00", QTime()},
+                 {"", QTime()}};
+    for (const auto& c : cases)
+        EXPECT_EQ(rowOf({std::string("STARTTIME=") + c.text}).StartTime, c.time) << c.text;
+}
+
+TEST(LibraryRow, FileNamedRelativeToTheDataFolder) {
+    const struct {
+        const char* folder;
+        const char* file;
+        const char* shown;
+    } cases[] = {{"/data", "/data/sub/J1.VLA", "sub/J1.VLA"},
+                 {"/data/", "/data/J1.VLA", "J1.VLA"},
+                 {"/data", "/data/./sub/../J1.VLA", "J1.VLA"},
+                 {"/data", "/database/J1.VLA", "/database/J1.VLA"},
+                 {"/data", "/other/J1.VLA", "/other/J1.VLA"},
+                 {"", "/data/J1.VLA", "/data/J1.VLA"}};
+    for (const auto& c : cases) {
+        TLibraryContext context;
+        context.DataFolder = c.folder;
+        EXPECT_EQ(LibraryRowOfRecord(JobRecord({"SN=1"}), c.file, context)
+                      .Text(TLibraryColumn::File)
+                      .toStdString(),
+                  c.shown)
+            << c.folder << " " << c.file;
+    }
 }
 
 TEST(LibraryRow, SortsNumbersAsNumbersAndDatesAsDates) {
@@ -181,12 +222,83 @@ TEST(LibraryModel, RowsReplacedAndRemovedByFile) {
     EXPECT_EQ(filtered.RowAt(1).Site(), "tres");
 }
 
+// Rows arriving in batches (as a scan hands them over), a row changed and a row removed keep
+// the sorted table in the order a full sort gives, for texts, numbers and dates, with dynamic
+// sorting on and once it is turned on after the rows came.
+TEST(LibraryModel, SortedOrderFollowsRowsThatComeChangeAndGo) {
+    TLibraryContext context;
+    context.DataFolder = "/d";
+    const auto row = [&context](int n) {
+        const std::vector<std::string> lines = {
+            "SITENAME=" + std::string(n % 3 == 0 ? "b" : "A") + std::to_string(n % 4),
+            n % 5 == 0 ? "FINALWT=" : "FINALWT=" + std::to_string(n % 6) + ".5",
+            "STARTDATE=09-" + std::to_string(10 + n % 7) + "-JAN"};
+        return LibraryRowOfRecord(JobRecord(lines), QString("/d/%1.VLA").arg(n), context);
+    };
+    const auto expected = [](const TLibraryModel& model, TLibraryColumn column) {
+        std::vector<int> order(static_cast<size_t>(model.rowCount()));
+        for (int r = 0; r < model.rowCount(); ++r)
+            order[static_cast<size_t>(r)] = r;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return CompareLibraryRows(model.Row(a), model.Row(b), column) < 0;
+        });
+        QStringList files;
+        for (int r : order)
+            files << model.Row(r).FilePath;
+        return files.join(' ').toStdString();
+    };
+    const auto shown = [](const TLibraryFilterModel& filtered) {
+        QStringList files;
+        for (int r = 0; r < filtered.rowCount(); ++r)
+            files << filtered.RowAt(r).FilePath;
+        return files.join(' ').toStdString();
+    };
+    for (const TLibraryColumn column :
+         {TLibraryColumn::SiteName, TLibraryColumn::FinalWt, TLibraryColumn::StartDate}) {
+        for (const bool dynamic : {false, true}) {
+            SCOPED_TRACE(LibraryColumnName(column).toStdString() + (dynamic ? " dynamic" : ""));
+            TLibraryModel model;
+            TLibraryFilterModel filtered;
+            filtered.SetLibrary(&model);
+            filtered.setDynamicSortFilter(dynamic);
+            filtered.sort(static_cast<int>(column));
+            for (int batch = 0; batch < 4; ++batch) {
+                QList<TLibraryRow> rows;
+                for (int n = batch; n < 40; n += 4)
+                    rows << row(n * 7 % 40);
+                model.AddRows(rows);
+                // Without dynamic sorting (while a folder is read) rows come in at the end.
+                if (dynamic) {
+                    EXPECT_EQ(shown(filtered), expected(model, column)) << "batch " << batch;
+                }
+            }
+            filtered.setDynamicSortFilter(true);
+            EXPECT_EQ(shown(filtered), expected(model, column)) << "all read";
+            TLibraryRow changed = row(13);
+            changed.FilePath = "/d/0.VLA";
+            model.SetRow(changed);
+            EXPECT_EQ(shown(filtered), expected(model, column)) << "after a change";
+            model.RemoveFile("/d/7.VLA");
+            ASSERT_EQ(filtered.rowCount(), 39);
+            EXPECT_EQ(shown(filtered), expected(model, column)) << "after a removal";
+            filtered.SetFilter({"a1", false, false, {}, {}});
+            EXPECT_GT(filtered.rowCount(), 0);
+            QStringList kept;
+            for (const QString& file : QString::fromStdString(expected(model, column)).split(' '))
+                if (model.Row(model.RowOfFile(file)).Site() == "A1")
+                    kept << file;
+            EXPECT_EQ(shown(filtered), kept.join(' ').toStdString()) << "filtered";
+        }
+    }
+}
+
 TEST(LibraryFilter, FoldingDropsCaseAndAccentsOnly) {
     const struct {
         const char* text;
         const char* folded;
-    } cases[] = {{"José MARÍA", "jose maria"}, {"ÅNGSTRÖM Ñu", "angstrom nu"}, {"ǖ", "u"},
-                 {"Straße", "straße"},         {"Ωtrabajo", "ωtrabajo"},       {"a\tB", "a\tb"}};
+    } cases[] = {{"José MARÍA", "jose maria"},  {"ÅNGSTRÖM Ñu", "angstrom nu"}, {"ǖ", "u"},
+                 {"Straße", "straße"},          {"Ωtrabajo", "ωtrabajo"},       {"a\tB", "a\tb"},
+                 {"\U00010400x", "\U00010428x"}};
     for (const auto& c : cases)
         EXPECT_EQ(FoldForSearch(QString::fromUtf8(c.text)), c.folded) << c.text;
 }

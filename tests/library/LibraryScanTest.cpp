@@ -156,3 +156,95 @@ TEST_F(LibraryFolder, TheWatcherReadsAgainOnlyWhatChanged) {
     EXPECT_EQ(removed.size(), 1);
     EXPECT_FALSE(read.contains(folder() + "/JOB000003.VLA"));
 }
+
+// Every file of a watched folder is followed, however many there are: a file overwritten in
+// place with as many bytes, under its own name; a file moved in from outside; a folder moved in
+// with a job; a folder removed with its jobs. A burst of writes to one file is read once.
+TEST_F(LibraryFolder, TheWatcherFollowsEveryFileOfItsFolders) {
+    TLibraryWatcher watcher;
+    QList<TLibraryRow> read;
+    QStringList removed;
+    QObject::connect(&watcher, &TLibraryWatcher::RowRead, &watcher,
+                     [&read](const TLibraryRow& row) { read << row; });
+    QObject::connect(&watcher, &TLibraryWatcher::FileRemoved, &watcher,
+                     [&removed](const QString& path) { removed << path; });
+    QStringList files;
+    for (const TLibraryRow& row : ScanLibrary(context()).Rows)
+        files << row.FilePath;
+    watcher.Watch(context(), files);
+    const auto readFiles = [&read] {
+        QStringList paths;
+        for (const TLibraryRow& row : read)
+            paths << row.FilePath;
+        return paths;
+    };
+
+    const QString inPlace = folder() + "/JOB000007.VLA";
+    QByteArray bytes = jobfolder::JobBytes(7);
+    const QByteArray site = "SITENAME=Harbour Road";
+    ASSERT_TRUE(bytes.contains(site));
+    bytes.replace(site, "SITENAME=Harbour Moor");
+    ASSERT_EQ(bytes.size(), jobfolder::JobBytes(7).size());
+    for (int write = 0; write < 5; ++write)
+        this->write("JOB000007.VLA", bytes);
+    ASSERT_TRUE(waitFor([&] { return !read.isEmpty(); }));
+    QElapsedTimer more;
+    more.start();
+    while (more.elapsed() < 500) // time for a second read, were there one
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_EQ(readFiles(), QStringList{inPlace});
+    EXPECT_EQ(read[0].Site(), "Harbour Moor");
+
+    read.clear();
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    {
+        QFile in(outside.path() + "/IN.VLA");
+        ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+        in.write(jobfolder::JobBytes(5));
+    }
+    ASSERT_EQ(std::rename((outside.path() + "/IN.VLA").toUtf8(), (folder() + "/IN.VLA").toUtf8()),
+              0);
+    QDir().mkpath(outside.path() + "/batch/deeper");
+    {
+        QFile job(outside.path() + "/batch/deeper/B.VLA");
+        ASSERT_TRUE(job.open(QIODevice::WriteOnly));
+        job.write(jobfolder::JobBytes(6));
+    }
+    const QByteArray batch = (folder() + "/batch").toUtf8();
+    ASSERT_EQ(std::rename((outside.path() + "/batch").toUtf8(), batch), 0);
+    ASSERT_TRUE(waitFor([&] { return read.size() == 2; }));
+    EXPECT_EQ(readFiles(), (QStringList{folder() + "/IN.VLA", folder() + "/batch/deeper/B.VLA"}));
+
+    // A job written later into the folder moved in is followed as well.
+    read.clear();
+    write("batch/deeper/C.VLA", jobfolder::JobBytes(7));
+    ASSERT_TRUE(waitFor([&] { return read.size() == 1; }));
+    EXPECT_EQ(readFiles(), QStringList{folder() + "/batch/deeper/C.VLA"});
+
+    ASSERT_TRUE(QDir(folder() + "/batch").removeRecursively());
+    ASSERT_TRUE(QFile::remove(folder() + "/IN.VLA"));
+    ASSERT_TRUE(waitFor([&] { return removed.size() == 3; }));
+    removed.sort();
+    EXPECT_EQ(removed, (QStringList{folder() + "/IN.VLA", folder() + "/batch/deeper/B.VLA",
+                                    folder() + "/batch/deeper/C.VLA"}));
+}
+
+// A folder whose changes cannot be followed is told with the system's reason; a folder gone
+// meanwhile is not (the scan names a missing data folder).
+TEST_F(LibraryFolder, AFolderThatCannotBeWatchedIsTold) {
+    TLibraryWatcher watcher;
+    QStringList told;
+    QObject::connect(&watcher, &TLibraryWatcher::FolderNotWatched, &watcher,
+                     [&told](const QString& reason) { told << reason; });
+    TLibraryContext notAFolder = context();
+    notAFolder.DataFolder = folder() + "/notes.txt";
+    watcher.Watch(notAFolder, {});
+    EXPECT_EQ(told, QStringList{"Unable to follow changes in " + notAFolder.DataFolder +
+                                ": Not a directory"});
+    told.clear();
+    TLibraryContext missing = context();
+    missing.DataFolder = folder() + "/missing";
+    watcher.Watch(missing, {});
+    EXPECT_TRUE(told.isEmpty());
+}

@@ -264,6 +264,20 @@ private slots:
         QCOMPARE(plain(library->lblStatus), QString::fromUtf8("302 jobs · 1 file not read"));
     }
 
+    // A data folder whose changes cannot be followed (here a file, not a folder) is told in
+    // a message box with the system's reason once its scan is over.
+    void aDataFolderThatCannotBeWatchedIsTold() {
+        m_main.reset();
+        Config.JobDir = (m_folder + "/BINARY.VLA").toStdString();
+        m_main = std::make_unique<TfrmVRXLink>();
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        const auto boxes = m_env->dialogs.tasks();
+        QCOMPARE(boxes.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(boxes[0].task.instruction),
+                 "Unable to follow changes in " + m_folder + "/BINARY.VLA: Not a directory");
+    }
+
     void theChosenJobsGoToOneCsvTableAndOnePdf() {
         TfrmJobLibrary* library = openLibrary();
         QVERIFY(library);
