@@ -89,8 +89,9 @@ TEST(UserGuide, EveryLinkAndPictureIsAFileOfTheRepository) {
                 EXPECT_FALSE(relative.empty() || relative.starts_with(".."))
                     << "outside the repository";
             }
-            if (!anchor.empty())
+            if (!anchor.empty()) {
                 EXPECT_TRUE(anchors(readPage(resolved)).contains(anchor)) << "no such anchor";
+            }
         }
     }
 }
