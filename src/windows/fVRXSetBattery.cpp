@@ -138,6 +138,8 @@ void TfrmSetBattery::setIdle(bool idle) {
     m_busy = !idle;
     if (!idle)
         m_focus.Hold(this);
+    // The list is held too, so that the entry shown beside the outcome is the one sent.
+    rgBattery->setEnabled(idle);
     btnSet->setEnabled(idle);
     btnClose->setEnabled(idle);
     if (idle)

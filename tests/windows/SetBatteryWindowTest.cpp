@@ -235,28 +235,29 @@ private slots:
         QCOMPARE(f.status(), QString("ERROR: Battery Type did not set!"));
     }
 
-    // The list stays usable while Set works; what was chosen when Set was pressed is what is
-    // checked against the model, asked about, sent and verified.
-    void choiceChangedWhileSetWorksChangesNothing() {
+    // The list is held still while Set works, so that the entry shown beside "Battery Type
+    // Set!" is the one sent and verified: clicks on other entries meanwhile change nothing.
+    void listHeldStillWhileSetWorks() {
         BatteryFixture f({"--fast", "--model", "VELA", "--battery-type", "0"});
         f.choose(3);
-        bool listUsable = false;
+        bool listHeld = false;
         f.rig.env.dialogs.taskAnswers = {kYes};
         f.rig.env.dialogs.whileShown = [&](const ShownDialog&) {
-            listUsable = f.w->rgBattery->isEnabled() && !f.w->btnSet->isEnabled();
+            listHeld = !f.w->rgBattery->isEnabled() && !f.w->btnSet->isEnabled();
             // Lead acid, which a VELA must never get, while the question is open ...
             f.choose(1);
             // ... and NiMH during the wait before the read-back.
             QTimer::singleShot(500, f.w.get(), [&] { f.choose(2); });
         };
         f.set();
-        QVERIFY(listUsable);
+        QVERIFY(listHeld);
         QCOMPARE(f.rig.env.dialogs.tasks().at(0).task.content,
                  std::string("You are changing the battery from Lithium Ion to Alkaline.\n"
                              "Are You Sure?"));
         QCOMPARE(f.rig.received(), kModel + kShow + command("batterytype=3") + kShow);
         QCOMPARE(f.status(), QString("Battery Type Set!"));
-        QCOMPARE(f.w->rgBattery->ItemIndex(), 2);
+        QCOMPARE(f.w->rgBattery->ItemIndex(), 3);
+        QVERIFY(f.w->rgBattery->isEnabled());
         QVERIFY(f.show().contains("BatteryType=3"));
     }
 
