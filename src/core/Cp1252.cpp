@@ -11,7 +11,9 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void appendUtf8(std::string& out, char32_t cp) {
+} // namespace
+
+void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += char(cp);
     } else if (cp < 0x800) {
@@ -28,6 +30,8 @@ void appendUtf8(std::string& out, char32_t cp) {
         out += char(0x80 | (cp & 0x3F));
     }
 }
+
+namespace {
 
 std::optional<char> toCp1252(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
@@ -95,7 +99,7 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
         char32_t cp = b;
         if (b >= 0x80 && b < 0xA0)
             cp = kHighControls[b - 0x80];
-        appendUtf8(out, cp);
+        AppendUtf8(out, cp);
     }
     return out;
 }

@@ -11,6 +11,8 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 std::string Utf8ToCp1252(std::string_view utf8);
 // Whether Windows-1252 holds every character of a UTF-8 text (false for invalid UTF-8).
 bool FitsCp1252(std::string_view utf8);
+// Appends one Unicode code point to a UTF-8 text.
+void AppendUtf8(std::string& out, char32_t cp);
 
 // Paths: the settings file and job records keep them in Windows-1252, as files from other
 // computers do, while the file system names files in UTF-8. A stored path is converted at the

@@ -134,24 +134,6 @@ std::optional<qint64> ParseUnitTimeStamp(const QString& text) {
 }
 
 namespace {
-void appendUtf8(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // A character without letter case and accents, appended in UTF-8: ASCII at once, others by
 // their decomposition (repeated, "ǖ" -> "ü" + macron -> "u" + diaeresis + macron) without
 // the marks.
@@ -164,7 +146,7 @@ void appendFolded(char32_t c, std::string& folded) {
         return;
     const QString parts = QChar::decomposition(c);
     if (parts.isEmpty()) {
-        appendUtf8(QChar::toCaseFolded(c), folded);
+        AppendUtf8(folded, QChar::toCaseFolded(c));
         return;
     }
     for (const char32_t part : parts.toUcs4())

@@ -35,6 +35,16 @@ protected:
         c.DataFolder = folder();
         return c;
     }
+    // Starts the watcher on the scanned folder, as the library does once its scan ends; the
+    // files it reports removed go into `removed`.
+    void watchScannedFolder(TLibraryWatcher& watcher, QStringList& removed) const {
+        QObject::connect(&watcher, &TLibraryWatcher::FileRemoved, &watcher,
+                         [&removed](const QString& path) { removed << path; });
+        QStringList files;
+        for (const TLibraryRow& row : ScanLibrary(context()).Rows)
+            files << row.FilePath;
+        watcher.Watch(context(), files);
+    }
 
     QTemporaryDir m_dir;
 };
@@ -128,12 +138,7 @@ TEST_F(LibraryFolder, TheWatcherReadsAgainOnlyWhatChanged) {
     QStringList read, removed;
     QObject::connect(&watcher, &TLibraryWatcher::RowRead, &watcher,
                      [&read](const TLibraryRow& row) { read << row.FilePath; });
-    QObject::connect(&watcher, &TLibraryWatcher::FileRemoved, &watcher,
-                     [&removed](const QString& path) { removed << path; });
-    QStringList files;
-    for (const TLibraryRow& row : ScanLibrary(context()).Rows)
-        files << row.FilePath;
-    watcher.Watch(context(), files);
+    watchScannedFolder(watcher, removed);
 
     const QString inPlace = folder() + "/JOB000001.VLA";
     write("JOB000001.VLA", jobfolder::JobBytes(2));
@@ -166,12 +171,7 @@ TEST_F(LibraryFolder, TheWatcherFollowsEveryFileOfItsFolders) {
     QStringList removed;
     QObject::connect(&watcher, &TLibraryWatcher::RowRead, &watcher,
                      [&read](const TLibraryRow& row) { read << row; });
-    QObject::connect(&watcher, &TLibraryWatcher::FileRemoved, &watcher,
-                     [&removed](const QString& path) { removed << path; });
-    QStringList files;
-    for (const TLibraryRow& row : ScanLibrary(context()).Rows)
-        files << row.FilePath;
-    watcher.Watch(context(), files);
+    watchScannedFolder(watcher, removed);
     const auto readFiles = [&read] {
         QStringList paths;
         for (const TLibraryRow& row : read)
