@@ -2,6 +2,7 @@
 #include "JobReportLayout.h"
 #include "JobReportPrinter.h"
 #include "LangReport.h"
+#include "TestFiles.h"
 #include "VrxError.h"
 #include "fVRXJobRptForm.h"
 
@@ -14,14 +15,6 @@
 #include <set>
 
 namespace {
-// Record text from lines joined with CR LF, as the job window hands it over.
-std::string recordText(const QStringList& lines) {
-    std::string text;
-    for (const QString& line : lines)
-        text += line.toLatin1().toStdString() + "\r\n";
-    return text;
-}
-
 JobRecord record(const QStringList& lines) {
     JobRecord r;
     r.SetJobRecordText(recordText(lines));

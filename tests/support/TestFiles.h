@@ -1,9 +1,11 @@
-// Reading and writing whole files in window tests.
+// Reading and writing whole files, and the record texts they hold, in window and report tests.
 #pragma once
 
 #include <QFile>
 #include <QStringList>
 #include <QTest>
+
+#include <string>
 
 // The lines of a job file; empty when it is missing or a line lacks its CR LF.
 inline QStringList fileLines(const QString& path) {
@@ -22,4 +24,12 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Record text from lines joined with CR LF, as the job window hands it over.
+inline std::string recordText(const QStringList& lines) {
+    std::string text;
+    for (const QString& line : lines)
+        text += line.toLatin1().toStdString() + "\r\n";
+    return text;
 }

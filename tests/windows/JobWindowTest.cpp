@@ -27,13 +27,6 @@
 #include <algorithm>
 
 namespace {
-std::string recordText(const QStringList& lines) {
-    std::string text;
-    for (const QString& line : lines)
-        text += line.toLatin1().toStdString() + "\r\n";
-    return text;
-}
-
 QString cell(const TfrmJob* job, const char* name) {
     return job->findChild<QLabel*>(name)->text();
 }

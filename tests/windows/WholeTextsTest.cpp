@@ -4,6 +4,7 @@
 #include "LangBattery.h"
 #include "StatusLine.h"
 #include "TaskDialog.h"
+#include "TestFiles.h"
 #include "Theme.h"
 #include "WindowTestEnv.h"
 #include "fTalkCmds.h"
@@ -26,13 +27,6 @@
 #include <QTest>
 
 namespace {
-std::string recordText(const QStringList& lines) {
-    std::string text;
-    for (const QString& line : lines)
-        text += line.toLatin1().toStdString() + "\r\n";
-    return text;
-}
-
 bool endsInEllipsis(const QString& text) {
     const QString t = text.trimmed();
     return t.endsWith(QChar(0x2026)) || t.endsWith("...");
