@@ -1,13 +1,19 @@
 // Measures how long VRX Link's main window takes to be shown, and the peak memory of the
-// process meanwhile, against a bare Qt window in the same conditions: each run starts a fresh
-// process of this program that shows one or the other window and ends once it is exposed,
-// the kinds taking turns. The time runs from the spawn to the moment the window is exposed
-// (mapped by the X server and asked to paint), which the child reports on its standard
-// output; the time to the child's end, its teardown included, is printed beside it. Prints
-// per run and the medians, and their ratios.
-// A third kind, the bare window holding one line of text, shows what any text costs: the
-// fonts (fontconfig, FreeType, HarfBuzz) that a window without text never loads.
+// process meanwhile, against bare Qt windows in the same conditions: each run starts a fresh
+// process that shows one window and ends once it is exposed, the kinds taking turns. The time
+// runs from the spawn to the moment the window is exposed (mapped by the X server and asked to
+// paint), which the child reports on its standard output; the time to the child's end, its
+// teardown included, is printed beside it. Prints per run and the medians, and their ratios.
+// The yardsticks:
+// - a bare window, and a bare window holding one line of text (what any text costs: the fonts
+//   that a window without text never loads), both shown by this program, so with VRX Link's
+//   libraries loaded: against them, the ratio is what the main window itself costs;
+// - the one-line window as a program of its own linked with Qt Widgets alone
+//   (bench_startup_one_line, beside this one): against it, the ratio is what starting VRX Link
+//   costs a person, the loading of its libraries (Qt Charts, Print Support, Serial Port, Svg,
+//   OpenGL) included.
 // Usage: bench_startup [number of runs of each, default 7]
+#include "ExposedWindow.h"
 #include "ProgramFolder.h"
 #include "ProgramIdentity.h"
 #include "QtDialogs.h"
@@ -15,9 +21,7 @@
 #include "uVRXCommon.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QWidget>
 
 #include <spawn.h>
@@ -30,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,20 +59,12 @@ int showOne(int argc, char** argv, TWindowKind kind) {
         window = std::make_unique<TfrmVRXLink>();
     } else {
         window = std::make_unique<QWidget>();
-        window->resize(640, 480);
         if (kind == TWindowKind::BareWithText)
-            new QLabel("VRX Link", window.get());
+            MakeOneLineWindow(*window);
+        else
+            window->resize(640, 480);
     }
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        return 1;
-    // The moment the window is up, on the clock the parent reads too (CLOCK_MONOTONIC).
-    const auto exposed = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf("%lld\n",
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(exposed).count()));
-    std::fflush(stdout);
-    return 0;
+    return ShowUntilExposed(*window);
 }
 
 struct TRun {
@@ -76,7 +73,7 @@ struct TRun {
     long peakKb;
 };
 
-TRun runChild(const char* self, const char* mode) {
+TRun runChild(const char* program, const char* mode) {
     const TRun failed{-1, -1, -1};
     int out[2];
     if (pipe(out) != 0)
@@ -87,8 +84,8 @@ TRun runChild(const char* self, const char* mode) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    char* args[] = {const_cast<char*>(self), const_cast<char*>(mode), nullptr};
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, args, environ);
+    char* args[] = {const_cast<char*>(program), const_cast<char*>(mode), nullptr};
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, args, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -133,22 +130,30 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     setenv("VRXLINK_HOME", home.path().toLocal8Bit().constData(), 1);
 
+    // The one-line program is built beside this one.
+    const std::string oneLineProgram =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "bench_startup_one_line";
+
     std::printf("Start-up to window exposed, fresh process each, %d runs of each, platform %s\n",
                 runs, std::getenv("QT_QPA_PLATFORM"));
-    std::printf("%5s %18s %18s %18s  (ms to exposed / ms to exit / peak KiB)\n", "run", "bare",
-                "one line of text", "VRX Link");
-    std::vector<TRun> bare, text, full;
+    std::printf("%5s %20s %20s %20s %20s\n", "run", "bare", "one line of text", "one-line program",
+                "VRX Link");
+    std::printf("%5s %20s %20s %20s %20s\n", "", "(ms shown/exit, KiB)", "", "", "");
+    std::vector<TRun> bare, text, program, full;
     for (int run = 1; run <= runs; ++run) {
         bare.push_back(runChild("/proc/self/exe", "--bare"));
         text.push_back(runChild("/proc/self/exe", "--text"));
+        program.push_back(runChild(oneLineProgram.c_str(), "--text"));
         full.push_back(runChild("/proc/self/exe", "--main"));
-        if (bare.back().ms < 0 || text.back().ms < 0 || full.back().ms < 0) {
-            std::fprintf(stderr, "bench_startup: run %d failed to show its window\n", run);
-            return 1;
-        }
         std::printf("%5d", run);
-        for (const TRun* r : {&bare.back(), &text.back(), &full.back()})
-            std::printf(" %6.1f %6.1f %6ld", r->ms, r->exitMs, r->peakKb);
+        for (const std::vector<TRun>* kind : {&bare, &text, &program, &full}) {
+            const TRun& r = kind->back();
+            if (r.ms < 0) {
+                std::fprintf(stderr, "\nbench_startup: run %d failed to show a window\n", run);
+                return 1;
+            }
+            std::printf(" %6.1f %6.1f %6ld", r.ms, r.exitMs, r.peakKb);
+        }
         std::printf("\n");
     }
     struct TMedians {
@@ -163,14 +168,17 @@ int main(int argc, char** argv) {
         }
         return TMedians{median(ms), median(exitMs), median(peakKb)};
     };
-    const TMedians b = medians(bare), t = medians(text), m = medians(full);
-    for (const auto& [name, x] :
-         {std::pair("bare", b), std::pair("one line of text", t), std::pair("VRX Link", m)})
+    const TMedians b = medians(bare), t = medians(text), p = medians(program), m = medians(full);
+    for (const auto& [name, x] : {std::pair("bare", b), std::pair("one line of text", t),
+                                  std::pair("one-line program", p), std::pair("VRX Link", m)})
         std::printf("median %-17s %7.1f ms to exposed, %7.1f ms to exit, %8.0f KiB peak\n", name,
                     x.ms, x.exitMs, x.peakKb);
-    std::printf("ratio VRX Link / one line of text: time to exposed %.2f, peak memory %.2f "
-                "(goal <= 1.10 each); time to exit %.2f\n",
+    std::printf("ratio VRX Link / one line of text, the window's own cost: time to exposed %.2f, "
+                "peak memory %.2f (goal <= 1.10 each); time to exit %.2f\n",
                 m.ms / t.ms, m.peakKb / t.peakKb, m.exitMs / t.exitMs);
+    std::printf("ratio VRX Link / one-line program, libraries included: time to exposed %.2f, "
+                "peak memory %.2f; time to exit %.2f\n",
+                m.ms / p.ms, m.peakKb / p.peakKb, m.exitMs / p.exitMs);
     std::printf("ratio VRX Link / bare window: time to exposed %.2f, peak memory %.2f\n",
                 m.ms / b.ms, m.peakKb / b.peakKb);
     return 0;

@@ -1,10 +1,9 @@
 #include "CommandPanel.h"
 
+#include "PanelCaption.h"
 #include "Theme.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,18 +11,23 @@
 namespace {
 const QColor kSilver(192, 192, 192);
 const QColor kOrange(255, 191, 55);
+constexpr int kPanelWidth = 426;
+constexpr int kPanelHeight = 50;
+constexpr int kIconSize = 48;
+constexpr int kIconLeft = 2;
+constexpr int kLabelLeft = kIconLeft + kIconSize + 6;
+constexpr int kLabelWidth = kPanelWidth - kLabelLeft - 4;
+constexpr int kVerticalMargin = 1;
 } // namespace
 
 TCommandPanel::TCommandPanel(TCommandIcon icon, QAction* action, const QString& name,
                              QWidget* parent)
-    : QWidget(parent), m_action(action), m_icon(new TIconView(icon)), m_label(new QLabel) {
+    : QWidget(parent), m_action(action), m_icon(new TIconView(icon, this)),
+      m_label(new TPanelCaption(this)) {
     setObjectName("pnl" + name);
-    setFixedSize(426, 50);
+    setFixedSize(kPanelWidth, kPanelHeight);
     m_icon->setObjectName("img" + name);
     m_label->setObjectName("lbl" + name);
-    m_label->setTextFormat(Qt::RichText);
-    m_label->setWordWrap(true);
-    m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont font = DesignFont(11);
     font.setPixelSize(11);
     m_label->setFont(font);
@@ -35,23 +39,22 @@ TCommandPanel::TCommandPanel(TCommandIcon icon, QAction* action, const QString& 
         part->setCursor(Qt::PointingHandCursor);
         part->installEventFilter(this);
     }
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 1, 4, 1);
-    layout->setSpacing(6);
-    layout->addWidget(m_icon);
-    layout->addWidget(m_label, 1);
+    // Placed by hand rather than by a layout: the panel's size never changes, and a layout
+    // would lay the rich text out again for every size question it asks the label.
+    m_icon->setGeometry(kIconLeft, (kPanelHeight - kIconSize) / 2, kIconSize, kIconSize);
+    m_label->setGeometry(kLabelLeft, kVerticalMargin, kLabelWidth,
+                         kPanelHeight - 2 * kVerticalMargin);
 }
 
 void TCommandPanel::SetLabelText(const QString& html) {
     constexpr int kLargestPixelSize = 11;
     constexpr int kSmallestPixelSize = 8;
-    m_label->setText(html);
-    const int width = m_label->width() > 0 ? m_label->width() : 366;
+    m_label->SetHtml(html);
     QFont font = m_label->font();
     for (int size = kLargestPixelSize; size >= kSmallestPixelSize; --size) {
         font.setPixelSize(size);
         m_label->setFont(font);
-        if (m_label->heightForWidth(width) <= height() - 2)
+        if (m_label->heightForWidth(kLabelWidth) <= m_label->height())
             break;
     }
 }

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class QAction;
-class QLabel;
+class TPanelCaption;
 
 class TCommandPanel : public QWidget {
     Q_OBJECT
@@ -16,7 +16,7 @@ public:
     TCommandPanel(TCommandIcon icon, QAction* action, const QString& name,
                   QWidget* parent = nullptr);
 
-    QLabel* Label() const { return m_label; }
+    TPanelCaption* Label() const { return m_label; }
     // Sets the label's HTML text, shrinking its type when the text would not fit the panel.
     void SetLabelText(const QString& html);
     QWidget* Icon() const { return m_icon; }
@@ -31,6 +31,6 @@ private:
 
     QAction* m_action;
     TIconView* m_icon;
-    QLabel* m_label;
+    TPanelCaption* m_label;
     bool m_pressed = false;
 };

@@ -1,9 +1,12 @@
 #include "ProgramIdentity.h"
 
 #include "FocusFrame.h"
+#include "ProgramIconPixels.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 void ApplyProgramIdentity() {
     QApplication::setApplicationName("VRX Link");
@@ -11,6 +14,11 @@ void ApplyProgramIdentity() {
     QGuiApplication::setDesktopFileName(kDesktopEntryName);
     // The icon the package installs, built into the program so that a copy run from where it
     // was built shows it too.
-    QApplication::setWindowIcon(QIcon(QString(":/icons/%1.svg").arg(kDesktopEntryName)));
+    QIcon icon;
+    for (const TIconPixels& pixels : kProgramIconPixels)
+        icon.addPixmap(
+            QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.argb), pixels.size,
+                                      pixels.size, QImage::Format_ARGB32_Premultiplied)));
+    QApplication::setWindowIcon(icon);
     InstallFocusFrame();
 }

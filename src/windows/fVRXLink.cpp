@@ -13,6 +13,7 @@
 #include "LangMainWindow.h"
 #include "MakerLines.h"
 #include "MessageBoxes.h"
+#include "PanelCaption.h"
 #include "ParamSet.h"
 #include "ProgramFolder.h"
 #include "QtText.h"

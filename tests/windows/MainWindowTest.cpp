@@ -1,6 +1,7 @@
 #include "CmdLineRtns.h"
 #include "CommandPanel.h"
 #include "IniFile.h"
+#include "PanelCaption.h"
 #include "ScreenReader.h"
 #include "StatusBar.h"
 #include "TestFiles.h"
@@ -18,6 +19,14 @@
 namespace {
 QString labelText(TfrmVRXLink& w, const char* name) {
     return w.findChild<QLabel*>(name)->text();
+}
+
+// What a label draws of its own, on white: its text without the background it stands on.
+QImage textOnly(QLabel* label) {
+    QImage image(label->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
 }
 
 std::unique_ptr<TfrmVRXLink> showMainWindow() {
@@ -261,6 +270,32 @@ private slots:
         QCOMPARE(open.count(), 1);
         QTest::mouseClick(panel->Icon(), Qt::LeftButton);
         QCOMPARE(open.count(), 2);
+    }
+
+    // The panels' captions are laid out once and painted from that layout: each must show
+    // exactly what a rich-text label of the same text, font and size shows, in each language.
+    void captionsShowWhatARichTextLabelShows() {
+        WindowTestEnv env;
+        auto w = showMainWindow();
+        for (int language : {kLanguageEnglish, kLanguageSpanish}) {
+            w->siLangDispatcher1.SetActiveLanguage(language);
+            for (TCommandPanel* panel : w->findChildren<TCommandPanel*>()) {
+                TPanelCaption* caption = panel->Label();
+                QLabel label;
+                label.setTextFormat(Qt::RichText);
+                label.setWordWrap(true);
+                label.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                label.setFont(caption->font());
+                label.setPalette(caption->palette());
+                label.setText(caption->text());
+                label.resize(caption->size());
+                const QString where =
+                    QString("%1, language %2").arg(caption->objectName()).arg(language);
+                QVERIFY2(textOnly(caption) == textOnly(&label), qPrintable(where));
+                QCOMPARE(caption->heightForWidth(caption->width()),
+                         label.heightForWidth(caption->width()));
+            }
+        }
     }
 
     void closingRemembersThePosition() {
