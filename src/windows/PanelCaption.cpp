@@ -17,7 +17,6 @@ void TPanelCaption::SetHtml(const QString& html) {
     QTextDocument plain;
     plain.setHtml(html);
     setAccessibleName(plain.toPlainText());
-    update();
 }
 
 const QTextDocument& TPanelCaption::laidOut(int width) const {

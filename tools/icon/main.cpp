@@ -5,10 +5,10 @@
 #include "ProgramIconPixels.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QSaveFile>
 #include <QSvgRenderer>
 #include <QTextStream>
 
@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vrxlink-icon-pixels: cannot read %s\n", argv[1]);
         return 1;
     }
-    QFile out(QString::fromLocal8Bit(argv[2]));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Written whole or not at all, so that a failed run never leaves a torn source file.
+    QSaveFile out(QString::fromLocal8Bit(argv[2]));
+    if (!out.open(QIODevice::WriteOnly)) {
         std::fprintf(stderr, "vrxlink-icon-pixels: cannot write %s\n", argv[2]);
         return 1;
     }
@@ -51,5 +52,9 @@ int main(int argc, char** argv) {
     }
     s << "\nconst TIconPixels kProgramIconPixels[] = {\n" << table << "};\n";
     s.flush();
-    return out.error() == QFile::NoError ? 0 : 1;
+    if (s.status() != QTextStream::Ok || !out.commit()) {
+        std::fprintf(stderr, "vrxlink-icon-pixels: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
 }
