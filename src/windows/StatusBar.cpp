@@ -24,8 +24,9 @@ TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
     setObjectName("AdvOfficeStatusBar1");
     setFixedHeight(kOneLineHeight);
     setCursor(Qt::PointingHandCursor);
-    QFont font("DejaVu Sans");
-    font.setPixelSize(11);
+    // Tahoma in the original; Debian has none, and the dialogs' design font falls back to the
+    // same sans, so the bar shares the command captions' font instead of matching its own.
+    const QFont font = DesignFont(11);
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(this);
         m_panels[i]->setObjectName(QString("StatusPanel%1").arg(i));

@@ -155,8 +155,8 @@ void TIconView::paintEvent(QPaintEvent*) {
     case TCommandIcon::Help: {
         p.setBrush(QColor(220, 238, 255));
         p.drawEllipse(QPointF(24, 24), 19, 19);
-        QFont f = DesignFont(28, true);
-        p.setFont(f);
+        // The banner title's font: one font fewer to load at start-up.
+        p.setFont(DesignFont(30, true));
         p.drawText(QRectF(0, 0, 48, 48), Qt::AlignCenter, "?");
         break;
     }

@@ -162,6 +162,7 @@ void TfrmVRXLink::buildWindow() {
     auto* library = new QPushButton(actLibrary->text(), m_commandColumn);
     library->setObjectName("btnJobLibrary");
     library->setFlat(true);
+    library->setFont(DesignFont(11));
     library->setCursor(Qt::PointingHandCursor);
     connect(library, &QPushButton::clicked, actLibrary, &QAction::trigger);
     column->addWidget(library, 0, Qt::AlignRight);
