@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,35 +23,47 @@ std::string SystemErrorText(int err) {
     return english ? strerror_l(err, english) : std::strerror(err);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t largest) {
+    const auto fail = [](int fd, int err) {
+        if (fd >= 0)
+            ::close(fd);
+        errno = err;
+        return std::optional<std::string>();
+    };
     // Plain system calls: a library lists thousands of small files, and a stream object per
-    // file cost more than reading the file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // file cost more than reading the file. Opened without blocking: a pipe would otherwise
+    // wait here for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int err = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        errno = err;
-        return std::nullopt;
-    }
+    if (::fstat(fd, &info) != 0)
+        return fail(fd, errno);
+    if (S_ISDIR(info.st_mode))
+        return fail(fd, EISDIR);
+    if (!S_ISREG(info.st_mode))
+        return fail(fd, EINVAL);
+    if (uintmax_t(info.st_size) > largest)
+        return fail(fd, EFBIG);
+    // Blocking reads again for the plain file, which a network file system may otherwise
+    // answer with "try again".
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return fail(fd, errno);
     std::string bytes;
     // The size is a hint: a file that grows while read is read to its end all the same.
-    bytes.resize(S_ISREG(info.st_mode) ? size_t(info.st_size) + 1 : 4096);
+    bytes.resize(size_t(info.st_size) + 1);
     size_t done = 0;
     for (;;) {
+        if (done > largest)
+            return fail(fd, EFBIG);
         if (done == bytes.size())
             bytes.resize(bytes.size() * 2);
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            errno = err;
-            return std::nullopt;
-        }
+        if (n < 0)
+            return fail(fd, errno);
         if (n == 0)
             break;
         done += size_t(n);

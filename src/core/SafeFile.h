@@ -6,12 +6,17 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 
-// The file's bytes, or nothing when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// The file's bytes, or nothing (with errno set) when it cannot be opened or read. Only a plain
+// file (or a link to one) is read: anything else fails with EINVAL at once, so that a pipe or
+// a device named like a file never holds the reader. A file over `largest` bytes fails with
+// EFBIG before any of it is read.
+std::optional<std::string> ReadWholeFile(const std::string& path,
+                                         size_t largest = std::string().max_size());
 
 // Writes a temporary file beside the target, flushes it and renames it over the target, so a
 // failed save leaves the old file whole. A symbolic link is followed: the file it points to

@@ -100,10 +100,16 @@ FileLocation locationOf(const std::string& path) {
 
 std::string ReadJobFileBytes(const std::string& path) {
     errno = 0;
-    auto bytes = ReadWholeFile(path);
-    if (!bytes)
-        throw TVrxError("Unable to open " + path + ": " + SystemErrorText(errno ? errno : ENOENT));
-    return std::move(*bytes);
+    auto bytes = ReadWholeFile(path, kLargestJobFile);
+    if (bytes)
+        return std::move(*bytes);
+    const int err = errno ? errno : ENOENT;
+    std::string reason = SystemErrorText(err);
+    if (err == EINVAL)
+        reason = "not a plain file";
+    else if (err == EFBIG)
+        reason += " (a job file holds at most " + std::to_string(kLargestJobFile >> 20) + " MiB)";
+    throw TVrxError("Unable to open " + path + ": " + reason);
 }
 
 JobRecord JobRecordOfFile(std::string_view bytes, const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include "JobRecord.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -15,8 +16,12 @@ std::string JobFileToRead(const std::string& chosenPath);
 // is dropped. JOBFILE and JOBDIR lines the file holds are dropped (a file never chooses where
 // it is saved); JOBFILE and JOBDIR of the file actually read are appended, and the record
 // remembers that file (ReadFrom). Throws TVrxError with the system's reason when the file
-// cannot be read.
+// cannot be read, and without reading it when it is no plain file (a pipe or a device named
+// like a job) or larger than kLargestJobFile (a disk image or a video named like one).
 JobRecord ReadJobFile(const std::string& chosenPath);
+
+// A job is a few kilobytes; this leaves room for notes of many megabytes.
+constexpr size_t kLargestJobFile = size_t(64) << 20;
 // The same in two steps, for the file at `path` exactly as named (a name typed on a command
 // line is the file meant, whatever its extension): its bytes (throws as ReadJobFile does),
 // then the record of those bytes read from `path`.

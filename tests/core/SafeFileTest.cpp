@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,6 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
                     TemporaryNameCase{"other_mark", ".job.VLA.vrxsafe-aZ09xy", false},
                     TemporaryNameCase{"the_file_itself", "job.VLA", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SafeFileTest, AFileOverTheLimitIsRefusedUnreadAndOneAtItIsReadWhole) {
+    write("job.VLA", "0123456789");
+    errno = 0;
+    EXPECT_EQ(ReadWholeFile(path("job.VLA"), 9), std::nullopt);
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(ReadWholeFile(path("job.VLA"), 10), "0123456789");
+    EXPECT_EQ(ReadWholeFile(path("job.VLA")), "0123456789");
+    errno = 0;
+    EXPECT_EQ(ReadWholeFile(m_folder.string()), std::nullopt);
+    EXPECT_EQ(errno, EISDIR);
+}
 
 TEST_F(SafeFileTest, OldLeftoversOfTheFileSavedAreRemovedAndNothingElse) {
     const std::vector<std::string> kept = {

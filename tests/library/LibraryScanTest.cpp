@@ -1,12 +1,22 @@
 #include "LibraryScan.h"
+#include "JobFile.h"
 #include "JobFolderMaker.h"
 #include "LibraryWatcher.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 constexpr int kJobs = 240;
@@ -85,6 +95,41 @@ TEST_F(LibraryFolder, AnUnreadableFileIsSkippedWithTheSystemsReason) {
     EXPECT_EQ(scan.Rows.size(), size_t(kJobs + 1));
     ASSERT_EQ(scan.Skipped.size(), 3u);
     EXPECT_TRUE(scan.Skipped[2].Reason.contains("ermission"));
+}
+
+// Things a shared folder may hold under a job's name that are no job: a pipe, which a reader
+// waiting for its writer would wait on for ever, and a disk image, which would be read whole.
+TEST_F(LibraryFolder, APipeOrAHugeFileNamedLikeAJobIsSkippedUnread) {
+    const QString pipe = folder() + "/PIPE.VLA";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QFile image(folder() + "/IMAGE.VLA");
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(image.resize(qint64(kLargestJobFile) + 1)); // sparse: no disk space taken
+    image.close();
+    // Should the scan wait on the pipe, a writer comes after a while and lets it go on, so
+    // that the test fails instead of hanging.
+    std::atomic<bool> scanned = false;
+    std::thread writer([&] {
+        for (int i = 0; i < 50 && !scanned; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+
+    const TLibraryScan scan = ScanLibrary(context());
+    scanned = true;
+    writer.join();
+
+    EXPECT_EQ(scan.Rows.size(), size_t(kJobs + 1));
+    QStringList reasons;
+    for (const TLibrarySkip& skip : scan.Skipped)
+        reasons << QFileInfo(skip.FilePath).fileName() + ": " + skip.Reason;
+    EXPECT_TRUE(reasons.contains("PIPE.VLA: Unable to open " + pipe + ": not a plain file"))
+        << reasons.join("\n").toStdString();
+    EXPECT_TRUE(reasons.contains("IMAGE.VLA: Unable to open " + image.fileName() +
+                                 ": File too large (a job file holds at most 64 MiB)"))
+        << reasons.join("\n").toStdString();
 }
 
 TEST_F(LibraryFolder, TheScannerHandsOverTheSameRowsInBatches) {
