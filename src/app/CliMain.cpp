@@ -34,6 +34,7 @@
 #include <QSerialPortInfo>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -86,7 +87,8 @@ void storeUneditedWindowFields(JobRecord& job) {
 int commandDownload(const QStringList& args) {
     const QCommandLineOption output("output",
                                     "Save the job as <file> (never over an existing file) "
-                                    "instead of under a new name in the data folder.",
+                                    "instead of under a new name in the data folder; \"-\" "
+                                    "writes it to standard output.",
                                     "file");
     TOptions o("download [--port N] [--output FILE]",
                "Download the last run's summary from the unit and save it as a job file, as "
@@ -97,7 +99,7 @@ int commandDownload(const QStringList& args) {
     if (!applyPort(o.parser))
         return fail(kExitUsage, "--port wants a port number");
     // Made absolute before the program folder was entered; checked before the unit is asked.
-    const std::string outputFile = ToUtf8(o.parser.value(output));
+    const std::string outputFile = outputPath(o.parser.value(output));
     if (o.parser.isSet(output) && (outputFile.empty() || outputFile.ends_with('/')))
         return fail(kExitFileError, "--output wants a file name");
     TDeviceLink link = makeLink();
@@ -126,7 +128,8 @@ int commandDownload(const QStringList& args) {
     } catch (const TVrxError& e) {
         return fail(kExitFileError, e.what());
     }
-    std::cout << written << "\n";
+    if (!isStandardOutput(written)) // else the job itself went there
+        std::cout << written << "\n";
     return kExitOk;
 }
 
@@ -151,7 +154,8 @@ int commandShow(const QStringList& args) {
 }
 
 int commandReport(const QStringList& args) {
-    const QCommandLineOption pdf("pdf", "Write the reports to <file>.", "file");
+    const QCommandLineOption pdf("pdf", "Write the reports to <file>; \"-\" is standard output.",
+                                 "file");
     TOptions o("report JOB.VLA... --pdf OUT.pdf",
                "Print the job report of each job file to one PDF file, one job after another, "
                "in the language of the settings.",
@@ -165,7 +169,7 @@ int commandReport(const QStringList& args) {
         return fail(kExitFileError, "no job file could be read");
     const int language = Config.Language == 1 ? kLanguageSpanish : kLanguageEnglish;
     try {
-        WriteJobReportPdf(inputs.jobs, ToUtf8(o.parser.value(pdf)), language, {}, 1,
+        WriteJobReportPdf(inputs.jobs, outputPath(o.parser.value(pdf)), language, {}, 1,
                           "VRX Link job report");
     } catch (const TVrxError& e) {
         return fail(kExitFileError, e.what());
@@ -206,14 +210,8 @@ int commandExport(const QStringList& args) {
     const std::string table =
         JobsToCsv(inputs.jobs, Config.FlowTolerance, LocaleDecimalSeparator(),
                   o.parser.isSet(spreadsheet) ? CsvFlavour::Spreadsheet : CsvFlavour::Plain);
-    if (o.parser.value(csv) == "-") {
-        if (!(std::cout << table << std::flush))
-            return fail(kExitFileError, "cannot write the table to standard output");
-    } else {
-        const std::string target = ToUtf8(callerPath(o.parser.value(csv)));
-        if (const auto reason = TryWriteFileSafely(target, table))
-            return fail(kExitFileError, "cannot write " + target + ": " + *reason);
-    }
+    if (const int status = saveOutput(outputPath(o.parser.value(csv)), table))
+        return status;
     return inputsStatus(inputs);
 }
 
@@ -247,7 +245,8 @@ const char* const kUsage =
     "vrxlink-cli <command> --help tells more; vrxlink-cli --version prints the version.\n";
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+int runCommand(int argc, char** argv) {
     // Reports are painted without a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_qtMessages = qInstallMessageHandler(withoutStandardPathsWarnings);
@@ -281,6 +280,10 @@ int main(int argc, char** argv) {
     setCallerFolder(QDir::currentPath());
     QStringList absolute = {args[0]};
     const auto isPathOption = [](const QString& a) { return a == "--pdf" || a == "--output"; };
+    // "-" (standard output) and "" (refused by the command) are kept as typed.
+    const auto outputName = [](const QString& a) {
+        return a == "-" || a.isEmpty() ? a : QFileInfo(a).absoluteFilePath();
+    };
     bool optionsEnded = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -288,9 +291,9 @@ int main(int argc, char** argv) {
         if (optionsEnded) {
             absolute << a;
         } else if (isPathOption(args[i - 1])) {
-            absolute << QFileInfo(a).absoluteFilePath();
+            absolute << outputName(a);
         } else if (a.startsWith("--") && equals > 0 && isPathOption(a.left(equals))) {
-            absolute << a.left(equals + 1) + QFileInfo(a.mid(equals + 1)).absoluteFilePath();
+            absolute << a.left(equals + 1) + outputName(a.mid(equals + 1));
         } else {
             optionsEnded = a == "--";
             absolute << a;
@@ -316,4 +319,12 @@ int main(int argc, char** argv) {
         return commandTrend(absolute);
     std::cerr << "vrxlink-cli: unknown command " << ToUtf8(command) << "\n" << kUsage;
     return kExitUsage;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    // A reader of standard output or of a named pipe that went away makes the write fail
+    // ("Broken pipe"), a file error like any other, instead of ending the program unheard.
+    std::signal(SIGPIPE, SIG_IGN);
+    return withStandardOutputFlushed(runCommand(argc, argv));
 }

@@ -4,6 +4,7 @@
 #include "LangMainWindow.h"
 #include "PortNames.h"
 #include "QtText.h"
+#include "SafeFile.h"
 #include "StrngLib.h"
 #include "VrxError.h"
 #include "siLang.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -116,6 +119,36 @@ void setCallerFolder(const QString& folder) {
 
 QString callerPath(const QString& name) {
     return QDir::cleanPath(QDir(g_callerFolder).absoluteFilePath(name));
+}
+
+std::string outputPath(const QString& name) {
+    if (name == "-")
+        return "/dev/stdout";
+    // Empty, or made absolute already as typed (a trailing "/" kept, for the command to refuse).
+    if (name.isEmpty() || QFileInfo(name).isAbsolute())
+        return ToUtf8(name);
+    return ToUtf8(callerPath(name));
+}
+
+bool isStandardOutput(const std::string& path) {
+    return path == "/dev/stdout" || path == "-";
+}
+
+int saveOutput(const std::string& path, const std::string& bytes) {
+    if (const auto reason = TryWriteFileSafely(path, bytes))
+        return fail(kExitFileError, SaveFailureText(path, *reason));
+    return kExitOk;
+}
+
+int withStandardOutputFlushed(int status) {
+    errno = 0;
+    std::cout.flush();
+    const bool flushed = std::fflush(stdout) == 0;
+    const int err = errno;
+    if (flushed && !std::cout.fail() && !std::ferror(stdout))
+        return status;
+    return fail(kExitFileError,
+                "Unable to write to standard output: " + SystemErrorText(err != 0 ? err : EIO));
 }
 
 namespace {

@@ -83,6 +83,20 @@ std::optional<TCliFailure> query(TDeviceLink& link, bool (TDeviceLink::*listing)
 void setCallerFolder(const QString& folder);
 QString callerPath(const QString& name);
 
+// An output file named on the command line, as the save path takes it: "-" is standard
+// output ("/dev/stdout"), any other name the caller's.
+std::string outputPath(const QString& name);
+bool isStandardOutput(const std::string& path);
+
+// Writes an output file through the one save path (a device, a pipe or standard output is
+// written into, a regular file replaced whole): kExitOk, or kExitFileError after saying
+// which file failed and why.
+int saveOutput(const std::string& path, const std::string& bytes);
+
+// The status a run ends with once what it printed on standard output has been flushed: a
+// failed write there ("vrxlink-cli ports >/dev/full") is a file error, said on standard error.
+int withStandardOutputFlushed(int status);
+
 // The job files named: each file as named, whatever its extension; folders for the ".VLA"
 // files in them (any letter case), in name order. Each that cannot be read, and with
 // `onlyJobText` each that is no job file's text (IsJobFileText), is reported and left out.

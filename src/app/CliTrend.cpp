@@ -23,8 +23,14 @@ int commandTrend(const QStringList& args) {
                                 "What to draw: site (concentration by site) or sampler "
                                 "(flow by sampler).",
                                 "site|sampler");
-    const QCommandLineOption png("png", "Write the chart as a PNG picture to <file>.", "file");
-    const QCommandLineOption svg("svg", "Write the chart as an SVG picture to <file>.", "file");
+    const QCommandLineOption png("png",
+                                 "Write the chart as a PNG picture to <file>; \"-\" is "
+                                 "standard output.",
+                                 "file");
+    const QCommandLineOption svg("svg",
+                                 "Write the chart as an SVG picture to <file>; \"-\" is "
+                                 "standard output.",
+                                 "file");
     TOptions o(QString("trend [FOLDER] --by site|sampler ") + kLibraryFilterSynopsis +
                    " --png OUT.png | --svg OUT.svg",
                "Draw the jobs under a folder, kept by the same filters as the list command, as "
@@ -60,8 +66,8 @@ int commandTrend(const QStringList& args) {
     const bool asPng = o.parser.isSet(png);
     const QByteArray bytes =
         asPng ? view.PngBytes(kPictureSize) : view.SvgBytes(kPictureSize, data.Title);
-    const std::string target = ToUtf8(callerPath(o.parser.value(asPng ? png : svg)));
-    if (const auto reason = TryWriteFileSafely(target, bytes.toStdString()))
-        return fail(kExitFileError, "cannot write " + target + ": " + *reason);
+    if (const int status =
+            saveOutput(outputPath(o.parser.value(asPng ? png : svg)), bytes.toStdString()))
+        return status;
     return jobs.Scan.Skipped.empty() ? kExitOk : kExitSomeSkipped;
 }

@@ -288,5 +288,5 @@ void WriteJobReportPdf(const std::vector<JobRecord>& records, const std::string&
         return std::nullopt;
     };
     if (const auto reason = TryWriteFileSafelyFrom(pdfPath, paint))
-        throw TVrxError("Unable to write the file " + pdfPath + ": " + *reason);
+        throw TVrxError(SaveFailureText(pdfPath, *reason));
 }

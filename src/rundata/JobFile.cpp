@@ -197,7 +197,7 @@ std::string NextFreeJobFileName(const std::string& name, size_t sequenceWidth,
 void WriteNewJobFile(const JobRecord& record, const std::string& path) {
     const ClaimOutcome saved = TryClaimFileSafely(path, JobFileBytes(record));
     if (saved.Error)
-        throw TVrxError("Unable to save " + saved.Path + ": " + *saved.Error);
+        throw TVrxError(SaveFailureText(saved.Path, *saved.Error));
 }
 
 JobSaveResult SaveJobRecord(JobRecord& record, bool mayReplaceFile, size_t sequenceWidth,
@@ -226,7 +226,7 @@ JobSaveResult SaveJobRecord(JobRecord& record, bool mayReplaceFile, size_t seque
     const ClaimOutcome saved = TryClaimFileSafely(FileSystemPath(WithSeparator(folder) + name),
                                                   JobFileBytes(record), next);
     if (saved.Error)
-        throw TVrxError("Unable to save " + saved.Path + ": " + *saved.Error);
+        throw TVrxError(SaveFailureText(saved.Path, *saved.Error));
     record.SetJobValue("JOBFILE", name);
     result.FileName = name;
     result.Path = saved.Path;

@@ -67,5 +67,5 @@ void WriteParamSetFile(const std::string& path, const std::string& bytes, bool i
         return;
     }
     if (const auto reason = TryClaimFileSafely(path, bytes).Error)
-        throw TVrxError("Unable to save " + path + ": " + *reason);
+        throw TVrxError(SaveFailureText(path, *reason));
 }

@@ -2,15 +2,18 @@
 
 #include "DesktopOpener.h"
 #include "QtText.h"
+#include "ScreenFit.h"
 #include "TaskDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -97,8 +100,16 @@ int QtDialogs::ShowTaskDialog(const TaskDialogRequest& request) {
 void QtDialogs::ShowPlainMessage(const std::string& text) {
     QString shown = FromUtf8(text);
     shown.replace("\r\n", "\n").replace('\r', '\n');
+    QWidget* parent = activeWindow();
+    // Within the screen: a path too long for a line is cut in the middle. The box's own
+    // margins and button take the rest; it caps its text at 1000 pixels in any case.
+    const int textRoom = std::min(LargestBoxWidth(parent) - 80, 1000);
+    const QString whole = shown;
+    shown = ElideLongWords(shown, QFontMetrics(QApplication::font("QMessageBox")), textRoom);
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), shown,
-                    QMessageBox::Ok, activeWindow());
+                    QMessageBox::Ok, parent);
+    if (shown != whole)
+        box.setToolTip(whole);
     // Record lines and reply lines are data: "<b>" in them is shown, never obeyed.
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -1,6 +1,7 @@
 #include "TaskDialog.h"
 
 #include "QtText.h"
+#include "ScreenFit.h"
 #include "Theme.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 QIcon iconFor(TaskIcon icon) {
@@ -49,6 +52,10 @@ QLabel* textLabel(const std::string& text, const char* name) {
 
 TTaskDialog::TTaskDialog(const TaskDialogRequest& request, QWidget* parent) : QDialog(parent) {
     setObjectName("TaskDialog");
+    // Never wider than the screen: the texts wrap within it, and a path too long for a line
+    // is cut in the middle. The texts' room is the box less the icons and margins.
+    const int widest = LargestBoxWidth(parent);
+    const int textRoom = widest - (12 + 32 + 12 + 16);
     setWindowTitle(FromUtf8(request.title));
     setModal(true);
 
@@ -72,9 +79,13 @@ TTaskDialog::TTaskDialog(const TaskDialogRequest& request, QWidget* parent) : QD
     const QColor title =
         ReadableOn(QColor(0x00, 0x33, 0x99), body->palette().color(QPalette::Base));
     instruction->setStyleSheet(QString("color: %1;").arg(title.name()));
+    FitLabelToWidth(instruction, textRoom);
     texts->addWidget(instruction);
-    if (!request.content.empty())
-        texts->addWidget(textLabel(request.content, "Content"));
+    if (!request.content.empty()) {
+        QLabel* content = textLabel(request.content, "Content");
+        FitLabelToWidth(content, textRoom);
+        texts->addWidget(content);
+    }
     texts->addStretch();
     bodyLayout->addLayout(texts, 1);
 
@@ -109,8 +120,11 @@ TTaskDialog::TTaskDialog(const TaskDialogRequest& request, QWidget* parent) : QD
         auto* footer = new QHBoxLayout;
         footer->setContentsMargins(12, 0, 12, 0);
         footer->addWidget(iconLabel(request.footerIcon, 16, "FooterIcon"));
-        footer->addWidget(textLabel(request.footer, "Footer"), 1);
+        QLabel* footerText = textLabel(request.footer, "Footer");
+        FitLabelToWidth(footerText, widest - (12 + 16 + 6 + 12));
+        footer->addWidget(footerText, 1);
         outer->addLayout(footer);
     }
-    setMinimumWidth(420);
+    setMinimumWidth(std::min(420, widest));
+    setMaximumWidth(widest);
 }

@@ -124,5 +124,5 @@ void TfrmTrends::exportAs(const char* titleKey, const char* filterKey, const QSt
                                  ? picture.PngBytes(kExportSize)
                                  : picture.SvgBytes(kExportSize, chtTrend->Data().Title);
     if (const auto reason = TryWriteFileSafely(*target, bytes.toStdString()))
-        ShowExceptionBox(*reason);
+        ShowExceptionBox(SaveFailureText(*target, *reason));
 }

@@ -418,7 +418,7 @@ void TfrmJobLibrary::btnExportCsvClick() {
     const std::string table =
         JobsToCsv(jobs, m_context.TolerancePercent, m_context.Separator, CsvFlavour::Spreadsheet);
     if (const auto reason = TryWriteFileSafely(*target, table))
-        ShowExceptionBox(*reason);
+        ShowExceptionBox(SaveFailureText(*target, *reason));
 }
 
 void TfrmJobLibrary::btnPrintPdfClick() {

@@ -20,7 +20,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +59,36 @@ QList<QStringList> parseCsv(const QByteArray& utf8) {
 QString jobText(const QStringList& lines) {
     return lines.join("\r\n") + "\r\n";
 }
+
+// Every command's output file, and what its bytes begin with or hold.
+struct OutputCommand {
+    const char* name;
+    QStringList args; // the output file's name follows
+    QByteArray mark;  // what the new bytes hold
+    bool claims;      // a name that must be new: an existing file is never replaced
+};
+const OutputCommand kOutputCommands[] = {
+    {"export --csv", {"export", "jobs/A.VLA", "--csv"}, "J-17", false},
+    {"report --pdf", {"report", "jobs/A.VLA", "--pdf"}, "%PDF-", false},
+    {"trend --png", {"trend", "jobs", "--by", "site", "--png"}, "\x89PNG", false},
+    {"trend --svg", {"trend", "jobs", "--by", "site", "--svg"}, "<svg", false},
+    {"download --output", {"download", "--output"}, "SN=00099", true},
+};
+
+// The kinds of target an output file can be (see cliOutputsOnEveryTargetKind).
+enum class OutputTarget {
+    Regular,
+    NullDevice,
+    FullDevice,
+    PipeWithReader,
+    Dash,
+    DevStdout,
+    LinkToFile,
+    LongestName,
+    ReadOnlyFile,
+    FullDisk,
+    ReadOnlyFolder,
+};
 
 const QStringList kWeighedJob = {"NAME=VRX VELA Air Sampling System",
                                  "MODEL=VELA",
@@ -445,7 +480,7 @@ private slots:
             fileSizeLimitKib ? cliWithFileSizeLimit(fileSizeLimitKib, args) : cli(args);
         QCOMPARE(run.status, 7);
         QCOMPARE(run.errLines.size(), 1);
-        QVERIFY2(run.errLines.first().startsWith("vrxlink-cli: Unable to write the file ") &&
+        QVERIFY2(run.errLines.first().startsWith("vrxlink-cli: Unable to save ") &&
                      run.errLines.first().endsWith(reason),
                  qPrintable(run.errLines.first()));
         QCOMPARE(readFile(m_env->path("caller/old.pdf")), old);
@@ -479,6 +514,183 @@ private slots:
         QCOMPARE(readFile(disk + "/old.pdf"), old);
         QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"filler", "old.pdf"}));
+    }
+
+    // Every output file of every command, on every kind of target: the old file is whole or
+    // the new one is, the target keeps its kind, and the status and the message are right.
+    void cliOutputsOnEveryTargetKind_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("target");
+        const struct {
+            const char* name;
+            OutputTarget target;
+        } targets[] = {{"regular file", OutputTarget::Regular},
+                       {"null device", OutputTarget::NullDevice},
+                       {"full device", OutputTarget::FullDevice},
+                       {"named pipe with a reader", OutputTarget::PipeWithReader},
+                       {"-", OutputTarget::Dash},
+                       {"/dev/stdout", OutputTarget::DevStdout},
+                       {"link to a file", OutputTarget::LinkToFile},
+                       {"name of 255 bytes", OutputTarget::LongestName},
+                       {"read-only file", OutputTarget::ReadOnlyFile},
+                       {"full disk", OutputTarget::FullDisk},
+                       {"read-only folder", OutputTarget::ReadOnlyFolder}};
+        for (int c = 0; c < int(std::size(kOutputCommands)); ++c)
+            for (const auto& t : targets)
+                QTest::newRow(qPrintable(QString("%1: %2").arg(kOutputCommands[c].name, t.name)))
+                    << c << int(t.target);
+    }
+    void cliOutputsOnEveryTargetKind() {
+        QFETCH(int, command);
+        QFETCH(int, target);
+        const OutputCommand& cmd = kOutputCommands[command];
+        const auto kind = OutputTarget(target);
+        const QString caller = m_env->path("caller");
+        QDir(caller).mkdir("jobs");
+        writeFile(caller + "/jobs/A.VLA", jobText(kWeighedJob).toLatin1());
+        if (cmd.claims)
+            startSim({});
+        const QByteArray oldBytes = "old bytes";
+        QString name = "out";     // as typed
+        QString holder = "out";   // the file that holds the bytes afterwards
+        QString reason;           // empty: the new bytes arrive
+        QString type = "regular"; // what the name is afterwards
+        QString mounted;
+        const auto unmount = qScopeGuard([&] {
+            if (!mounted.isEmpty())
+                ::umount2(mounted.toUtf8().constData(), MNT_DETACH);
+        });
+        const auto mountSmallDisk = [&] {
+            QDir(caller).mkdir("disk");
+            if (::mount("tmpfs", (caller + "/disk").toUtf8().constData(), "tmpfs", 0, "size=64k") !=
+                0)
+                return false;
+            mounted = caller + "/disk";
+            return true;
+        };
+        QByteArray received;
+        std::thread reader;
+        switch (kind) {
+        case OutputTarget::Regular:
+            writeFile(caller + "/out", oldBytes);
+            if (cmd.claims)
+                reason = "File exists";
+            break;
+        case OutputTarget::NullDevice:
+        case OutputTarget::FullDevice:
+            if (::mknod((caller + "/out").toUtf8().constData(), S_IFCHR | 0666,
+                        makedev(1, kind == OutputTarget::NullDevice ? 3 : 7)) != 0)
+                QSKIP("device nodes cannot be made here");
+            type = "character device";
+            if (kind == OutputTarget::FullDevice)
+                reason = "No space left on device";
+            break;
+        case OutputTarget::PipeWithReader:
+            QCOMPARE(::mkfifo((caller + "/out").toUtf8().constData(), 0644), 0);
+            type = "named pipe";
+            reader = std::thread([&] {
+                QFile pipe(caller + "/out");
+                if (pipe.open(QIODevice::ReadOnly))
+                    received = pipe.readAll();
+            });
+            break;
+        case OutputTarget::Dash:
+        case OutputTarget::DevStdout:
+            name = kind == OutputTarget::Dash ? "-" : "/dev/stdout";
+            holder.clear();
+            type.clear();
+            break;
+        case OutputTarget::LinkToFile:
+            writeFile(caller + "/real", oldBytes);
+            QVERIFY(QFile::link("real", caller + "/out"));
+            holder = "real";
+            type = "link";
+            if (cmd.claims)
+                reason = "File exists";
+            break;
+        case OutputTarget::LongestName:
+            name = holder = QString(251, 'n') + ".out";
+            if (!cmd.claims)
+                writeFile(caller + "/" + name, oldBytes);
+            break;
+        case OutputTarget::ReadOnlyFile:
+            writeFile(caller + "/out", oldBytes);
+            QFile::setPermissions(caller + "/out", QFile::ReadOwner | QFile::ReadGroup);
+            reason = cmd.claims ? "File exists" : "the file is read-only";
+            break;
+        case OutputTarget::FullDisk: {
+            if (!mountSmallDisk())
+                QSKIP("no small file system can be mounted here");
+            name = holder = "disk/out";
+            if (!cmd.claims)
+                writeFile(caller + "/disk/out", oldBytes);
+            QFile filler(caller + "/disk/filler");
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush())
+                ;
+            reason = "No space left on device";
+            type = cmd.claims ? "missing" : "regular";
+            break;
+        }
+        case OutputTarget::ReadOnlyFolder:
+            if (::geteuid() != 0)
+                QSKIP("read-only folders are tried as the superuser, on a read-only mount");
+            if (!mountSmallDisk())
+                QSKIP("no small file system can be mounted here");
+            name = holder = "disk/out";
+            if (!cmd.claims)
+                writeFile(caller + "/disk/out", oldBytes);
+            QCOMPARE(::mount("tmpfs", mounted.toUtf8().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                             "size=64k"),
+                     0);
+            reason = "Read-only file system";
+            type = cmd.claims ? "missing" : "regular";
+            break;
+        }
+
+        const CliRun run = cli(cmd.args + QStringList{name});
+
+        if (reader.joinable())
+            reader.join();
+        const QString shownName = name == "-" ? "/dev/stdout" : name;
+        const QString path = name.startsWith('/') || name == "-" ? shownName : caller + "/" + name;
+        if (reason.isEmpty()) {
+            QVERIFY2(run.status == 0, qPrintable(run.errLines.join('\n')));
+            QCOMPARE(run.errLines, QStringList());
+        } else {
+            QCOMPARE(run.status, 7);
+            QCOMPARE(run.errLines,
+                     QStringList{"vrxlink-cli: Unable to save " + path + ": " + reason});
+        }
+        const QByteArray newBytes = holder.isEmpty()             ? run.outBytes
+                                    : type == "named pipe"       ? received
+                                    : type == "character device" ? QByteArray()
+                                                                 : readFile(caller + "/" + holder);
+        if (type == "character device") {
+            QVERIFY(run.outBytes.isEmpty());
+        } else if (reason.isEmpty()) {
+            QVERIFY2(newBytes.contains(cmd.mark), newBytes.left(80).constData());
+            if (holder.isEmpty() && cmd.claims)
+                QVERIFY(!run.out.contains("/dev/stdout"));
+        } else if (QFile::exists(caller + "/" + holder)) {
+            QCOMPARE(readFile(caller + "/" + holder), oldBytes);
+        }
+        if (!type.isEmpty()) {
+            struct stat st {};
+            const QByteArray named = (caller + "/" + name).toUtf8();
+            const QString now = ::lstat(named.constData(), &st) != 0 ? "missing"
+                                : S_ISLNK(st.st_mode)                ? "link"
+                                : S_ISREG(st.st_mode)                ? "regular"
+                                : S_ISFIFO(st.st_mode)               ? "named pipe"
+                                : S_ISCHR(st.st_mode)                ? "character device"
+                                                                     : "other";
+            QCOMPARE(now, type);
+        }
+        // No temporary is left anywhere the save went.
+        for (const QString& folder : {caller, caller + "/disk"})
+            for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                QVERIFY2(!entry.contains(".vrxsave-") && !entry.contains(".vrxclaim-"),
+                         qPrintable(entry));
     }
 
     void helpForEachCommand() {

@@ -3,8 +3,11 @@
 // download from the command line. A gate file holds each save with its temporary written
 // until both savers have chosen their names, so every round is a real overlap. No job may be
 // lost, each must be in a file of its own, and the name each saver reports must be the file
-// holding its job.
+// holding its job. Each race is run in a local folder and on a share that refuses both a
+// rename that must not replace and a hard link.
+#include "RefusingShare.h"
 #include "SafeFile.h"
+#include "SaveGate.h"
 #include "WindowTestEnv.h"
 #include "fVRXJob.h"
 #include "fVRXLink.h"
@@ -50,9 +53,26 @@ class SaveRaceTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<WindowTestEnv> m_env;
+    std::unique_ptr<TRefusingShare> m_share;
     QProcess m_simA, m_simB;
 
-    QString jobs() const { return m_env->path("jobs"); }
+    QString jobs() const { return m_env->path(m_share ? "share" : "jobs"); }
+
+    // The shared folder of the round: a local one, or the refusing share mounted on it.
+    void chooseFolder() {
+        QFETCH_GLOBAL(bool, onShare);
+        if (!onShare)
+            return;
+        QDir().mkpath(m_env->path("backing"));
+        QDir().mkpath(m_env->path("share"));
+        m_share = std::make_unique<TRefusingShare>(m_env->path("backing").toStdString(),
+                                                   m_env->path("share").toStdString());
+        if (!m_share->Refusal().empty()) {
+            const QString why = QString::fromStdString(m_share->Refusal());
+            m_share.reset();
+            QSKIP(qPrintable(why));
+        }
+    }
 
     void startSim(QProcess& sim, const QString& serial, const QString& link) {
         sim.start(VRXLINK_SIM, {"--link", link, "--fast", "--serial", serial});
@@ -73,12 +93,12 @@ class SaveRaceTest : public QObject {
         environment.insert("VRXLINK_HOME", home);
         environment.insert(kSaveGateVariable, gate);
         process->setProcessEnvironment(environment);
-        process->start(VRXLINK_CLI, {"download"});
+        process->start(VRXLINK_CLI_GATED, {"download"});
         return process;
     }
     // The saves' temporaries in the shared folder.
     int temporaries() const {
-        const QRegularExpression own("^\\..+\\.vrxsave-[A-Za-z0-9]{6}$");
+        const QRegularExpression own("^\\..+\\.vrx(save|claim)-[A-Za-z0-9]{6}$");
         int count = 0;
         for (const QString& name : QDir(jobs()).entryList(QDir::Files | QDir::Hidden))
             count += own.match(name).hasMatch() ? 1 : 0;
@@ -110,19 +130,29 @@ class SaveRaceTest : public QObject {
     }
 
 private slots:
+    void initTestCase_data() {
+        QTest::addColumn<bool>("onShare");
+        QTest::newRow("local folder") << false;
+        QTest::newRow("share refusing links") << true;
+    }
     void init() {
         m_env = std::make_unique<WindowTestEnv>();
+        // The window's saves in this process wait at the gate as the command lines' do.
+        SetSafeSaveHooks(SaveGateHooks());
+        chooseFolder();
         QDir().mkpath(jobs());
         startSim(m_simA, "11111", m_env->path("unitA"));
         startSim(m_simB, "22222", m_env->path("unitB"));
     }
     void cleanup() {
         qunsetenv(kSaveGateVariable);
+        SetSafeSaveHooks({});
         for (QProcess* sim : {&m_simA, &m_simB}) {
             sim->terminate();
             if (!sim->waitForFinished(3000))
                 sim->kill();
         }
+        m_share.reset();
         m_env.reset();
     }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -148,6 +149,53 @@ private slots:
             });
         QCOMPARE(shown, QString("NAME=<b>VRX</b>\nA=1\nB=2"));
         QCOMPARE(format, Qt::PlainText);
+    }
+
+    // A path too long for any line cannot make a box wider than the screen: it is cut in the
+    // middle, keeping its start and the file's name, and the whole text is the tool tip.
+    void longPathsKeepBoxesWithinTheScreen_data() {
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("task dialog") << false;
+        QTest::newRow("plain message") << true;
+    }
+    void longPathsKeepBoxesWithinTheScreen() {
+        QFETCH(bool, plain);
+        const QString path =
+            "/home/lab/" + QString("shared-folder-of-the-lab/").repeated(20) + "J-0001.VLA";
+        const QString message = "Unable to save " + path + ": No space left on device";
+        QtDialogs dialogs;
+        int width = 0;
+        int screenWidth = 0;
+        QString shown, tip;
+        whileShown(
+            [&] {
+                if (plain) {
+                    dialogs.ShowPlainMessage(message.toStdString());
+                    return 0;
+                }
+                TaskDialogRequest request = question();
+                request.content = message.toStdString();
+                return dialogs.ShowTaskDialog(request);
+            },
+            [&](QWidget* dialog) {
+                width = dialog->frameGeometry().width();
+                screenWidth = dialog->screen()->availableGeometry().width();
+                if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                    shown = box->text();
+                    tip = box->toolTip();
+                } else if (auto* content = dialog->findChild<QLabel*>("Content")) {
+                    shown = content->text();
+                    tip = content->toolTip();
+                }
+                dialog->close();
+            });
+        QVERIFY2(width > 0 && width <= screenWidth,
+                 qPrintable(QString("%1 of %2").arg(width).arg(screenWidth)));
+        QVERIFY2(shown.startsWith("Unable to save /home/lab/shared-folder") &&
+                     shown.endsWith("/J-0001.VLA: No space left on device") &&
+                     shown.contains(QChar(0x2026)),
+                 qPrintable(shown));
+        QCOMPARE(tip, message);
     }
 
     // A filter names each pattern once, however the description is written.

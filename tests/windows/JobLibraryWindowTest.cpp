@@ -307,6 +307,42 @@ private slots:
         QCOMPARE(m_env->dialogs.plainMessages().back(), "Choose one or more jobs first.");
     }
 
+    // A table or a PDF that cannot be saved says which file and why, and replaces nothing.
+    void anExportThatCannotBeSavedSaysWhichFileAndWhy_data() {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("table, read-only file") << false << "old.csv"
+                                               << "the file is read-only";
+        QTest::newRow("table, full device") << false << "/dev/full"
+                                            << "No space left on device";
+        QTest::newRow("PDF, read-only file") << true << "old.pdf"
+                                             << "the file is read-only";
+        QTest::newRow("PDF, full device") << true << "/dev/full"
+                                          << "No space left on device";
+    }
+    void anExportThatCannotBeSavedSaysWhichFileAndWhy() {
+        QFETCH(bool, pdf);
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        library->grdJobs->selectAll();
+        const QString path = target.startsWith('/') ? target : m_env->path(target);
+        if (!target.startsWith('/')) {
+            writeFile(path, "old bytes");
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+        }
+        m_env->dialogs.fileAnswers.push_back(path.toStdString());
+        (pdf ? library->btnPrintPdf : library->btnExportCsv)->click();
+        const auto boxes = m_env->dialogs.tasks();
+        QCOMPARE(boxes.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(boxes[0].task.instruction),
+                 "Unable to save " + path + ": " + reason);
+        if (!target.startsWith('/'))
+            QCOMPARE(readFile(path), QByteArray("old bytes"));
+    }
+
     void theStatusLineSpeaksSpanish() {
         TfrmJobLibrary* library = openLibrary();
         QVERIFY(library);
