@@ -45,7 +45,6 @@ int commandList(const QStringList& args) {
                                                           kLibraryOutsideWords));
         out += "\n";
     }
-    if (!(std::cout << out << std::flush))
-        return fail(kExitFileError, "cannot write the list to standard output");
+    std::cout << out; // a failed write is told, with its reason, when the run ends
     return jobs.Scan.Skipped.empty() ? kExitOk : kExitSomeSkipped;
 }

@@ -145,7 +145,8 @@ int withStandardOutputFlushed(int status) {
     std::cout.flush();
     const bool flushed = std::fflush(stdout) == 0;
     const int err = errno;
-    if (flushed && !std::cout.fail() && !std::ferror(stdout))
+    // A run that failed on a file has said so: one message for one failure.
+    if ((flushed && !std::cout.fail() && !std::ferror(stdout)) || status == kExitFileError)
         return status;
     return fail(kExitFileError,
                 "Unable to write to standard output: " + SystemErrorText(err != 0 ? err : EIO));

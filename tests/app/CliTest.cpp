@@ -650,8 +650,14 @@ private slots:
 
         const CliRun run = cli(cmd.args + QStringList{name});
 
-        if (reader.joinable())
+        if (reader.joinable()) {
+            // A reader still waiting for a writer that never came is let go.
+            const int unblock =
+                ::open((caller + "/out").toUtf8().constData(), O_WRONLY | O_NONBLOCK);
+            if (unblock >= 0)
+                ::close(unblock);
             reader.join();
+        }
         const QString shownName = name == "-" ? "/dev/stdout" : name;
         const QString path = name.startsWith('/') || name == "-" ? shownName : caller + "/" + name;
         if (reason.isEmpty()) {
@@ -667,7 +673,7 @@ private slots:
                                     : type == "character device" ? QByteArray()
                                                                  : readFile(caller + "/" + holder);
         if (type == "character device") {
-            QVERIFY(run.outBytes.isEmpty());
+            QCOMPARE(run.out, cmd.claims ? caller + "/out\n" : QString());
         } else if (reason.isEmpty()) {
             QVERIFY2(newBytes.contains(cmd.mark), newBytes.left(80).constData());
             if (holder.isEmpty() && cmd.claims)
@@ -691,6 +697,48 @@ private slots:
             for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden))
                 QVERIFY2(!entry.contains(".vrxsave-") && !entry.contains(".vrxclaim-"),
                          qPrintable(entry));
+    }
+
+    // Whatever a command prints on standard output, a failed write there ends the run with the
+    // file-error status and the reason, whether the command writes a file there ("-") or its
+    // own lines.
+    void failedWritesToStandardOutputAreFileErrors_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("unit");
+        QTest::addColumn<QString>("message");
+        const QString full = "Unable to write to standard output: No space left on device";
+        const QString saved = "Unable to save /dev/stdout: No space left on device";
+        QTest::newRow("ports") << QStringList{"ports"} << false << full;
+        QTest::newRow("show") << QStringList{"show"} << true << full;
+        QTest::newRow("list") << QStringList{"list", "jobs"} << false << full;
+        QTest::newRow("--help") << QStringList{"--help"} << false << full;
+        QTest::newRow("export --help") << QStringList{"export", "--help"} << false << full;
+        QTest::newRow("--version") << QStringList{"--version"} << false << full;
+        QTest::newRow("export --csv -")
+            << QStringList{"export", "jobs", "--csv", "-"} << false << saved;
+        QTest::newRow("report --pdf -")
+            << QStringList{"report", "jobs/A.VLA", "--pdf", "-"} << false << saved;
+        QTest::newRow("trend --png -")
+            << QStringList{"trend", "jobs", "--by", "site", "--png", "-"} << false << saved;
+        QTest::newRow("trend --svg /dev/stdout")
+            << QStringList{"trend", "jobs", "--by", "site", "--svg", "/dev/stdout"} << false
+            << saved;
+        QTest::newRow("download --output -")
+            << QStringList{"download", "--output", "-"} << true << saved;
+        QTest::newRow("download") << QStringList{"download"} << true << full;
+    }
+    void failedWritesToStandardOutputAreFileErrors() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, unit);
+        QFETCH(QString, message);
+        startSim({});
+        QDir(m_env->path("caller")).mkdir("jobs");
+        writeFile(m_env->path("caller/jobs/A.VLA"), jobText(kWeighedJob).toLatin1());
+        const CliRun result =
+            run("bash", QStringList{"-c", "exec \"$0\" \"$@\" >/dev/full", VRXLINK_CLI} + args);
+        QCOMPARE(result.status, 7);
+        QCOMPARE(result.errLines, QStringList{"vrxlink-cli: " + message});
+        QCOMPARE(received().isEmpty(), !unit);
     }
 
     void helpForEachCommand() {
