@@ -60,6 +60,12 @@ QString jobText(const QStringList& lines) {
     return lines.join("\r\n") + "\r\n";
 }
 
+// The program's own messages among the lines on standard error; Qt's offscreen platform, on
+// which the trend charts are drawn, may add a warning of its own.
+QStringList programsOwn(const QStringList& errLines) {
+    return errLines.filter(QRegularExpression("^vrxlink-cli: "));
+}
+
 // Every command's output file, and what its bytes begin with or hold.
 struct OutputCommand {
     const char* name;
@@ -662,10 +668,10 @@ private slots:
         const QString path = name.startsWith('/') || name == "-" ? shownName : caller + "/" + name;
         if (reason.isEmpty()) {
             QVERIFY2(run.status == 0, qPrintable(run.errLines.join('\n')));
-            QCOMPARE(run.errLines, QStringList());
+            QCOMPARE(programsOwn(run.errLines), QStringList());
         } else {
             QCOMPARE(run.status, 7);
-            QCOMPARE(run.errLines,
+            QCOMPARE(programsOwn(run.errLines),
                      QStringList{"vrxlink-cli: Unable to save " + path + ": " + reason});
         }
         const QByteArray newBytes = holder.isEmpty()             ? run.outBytes
@@ -673,7 +679,7 @@ private slots:
                                     : type == "character device" ? QByteArray()
                                                                  : readFile(caller + "/" + holder);
         if (type == "character device") {
-            QCOMPARE(run.out, cmd.claims ? caller + "/out\n" : QString());
+            QCOMPARE(run.out, cmd.claims && reason.isEmpty() ? caller + "/out\n" : QString());
         } else if (reason.isEmpty()) {
             QVERIFY2(newBytes.contains(cmd.mark), newBytes.left(80).constData());
             if (holder.isEmpty() && cmd.claims)
@@ -737,7 +743,7 @@ private slots:
         const CliRun result =
             run("bash", QStringList{"-c", "exec \"$0\" \"$@\" >/dev/full", VRXLINK_CLI} + args);
         QCOMPARE(result.status, 7);
-        QCOMPARE(result.errLines, QStringList{"vrxlink-cli: " + message});
+        QCOMPARE(programsOwn(result.errLines), QStringList{"vrxlink-cli: " + message});
         QCOMPARE(received().isEmpty(), !unit);
     }
 

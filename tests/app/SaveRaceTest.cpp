@@ -27,6 +27,10 @@
 namespace {
 constexpr int kCliRounds = 150;
 constexpr int kWindowRounds = 50;
+// On the share every file operation goes through a file system written in Python, several
+// times slower: fewer rounds, each still a forced overlap.
+constexpr int kShareCliRounds = 40;
+constexpr int kShareWindowRounds = 20;
 constexpr auto kTemporariesWait = std::chrono::seconds(20);
 
 QByteArray readFile(const QString& path) {
@@ -160,7 +164,8 @@ private slots:
         const QString homeA = programFolder("homeA", m_env->path("unitA"));
         const QString homeB = programFolder("homeB", m_env->path("unitB"));
         RoundCounts counts;
-        for (int round = 0; round < kCliRounds; ++round) {
+        const int rounds = m_share ? kShareCliRounds : kCliRounds;
+        for (int round = 0; round < rounds; ++round) {
             const int filesBefore = jobFiles();
             const QString gate = m_env->path("gate" + QString::number(round));
             const auto a = startDownload(homeA, gate);
@@ -175,7 +180,8 @@ private slots:
             ++counts.rounds;
         }
         report("two vrxlink-cli downloads", counts);
-        QCOMPARE(counts.overlaps, kCliRounds);
+        QCOMPARE(counts.rounds, rounds);
+        QCOMPARE(counts.overlaps, rounds);
         QCOMPARE(counts.lost, 0);
         QCOMPARE(counts.wrongName, 0);
         QCOMPARE(temporaries(), 0);
@@ -188,7 +194,8 @@ private slots:
         TfrmVRXLink main;
         main.show();
         RoundCounts counts;
-        for (int round = 0; round < kWindowRounds; ++round) {
+        const int rounds = m_share ? kShareWindowRounds : kWindowRounds;
+        for (int round = 0; round < rounds; ++round) {
             const int filesBefore = jobFiles();
             main.actDownload->trigger();
             auto* job = main.findChild<TfrmJob*>();
@@ -212,7 +219,8 @@ private slots:
             delete job;
         }
         report("job window and vrxlink-cli download", counts);
-        QCOMPARE(counts.overlaps, kWindowRounds);
+        QCOMPARE(counts.rounds, rounds);
+        QCOMPARE(counts.overlaps, rounds);
         QCOMPARE(counts.lost, 0);
         QCOMPARE(counts.wrongName, 0);
         QCOMPARE(temporaries(), 0);
