@@ -299,9 +299,9 @@ private slots:
         QCOMPARE(rows.size(), 4);
         const QStringList& header = rows[0];
         QCOMPARE(header.mid(0, 4), (QStringList{"JOBFILE", "JOBDIR", "NAME", "MODEL"}));
-        QCOMPARE(header.mid(33, 7), (QStringList{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV",
+        QCOMPARE(header.mid(36, 7), (QStringList{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV",
                                                  "FLOWCHECK", "Amendments", "Last amended"}));
-        QCOMPARE(header.mid(40), (QStringList{"NOTE0", "EXTRA"}));
+        QCOMPARE(header.mid(43), (QStringList{"NOTE0", "EXTRA"}));
 
         const QString lab = m_env->path("lab") + "/";
         QMap<QString, QString> good = {{"JOBFILE", "A.VLA"},
@@ -311,6 +311,7 @@ private slots:
                                        {"VERSION", "1.2.01"},
                                        {"SN", "00099"},
                                        {"DOWNLOADED", "2009 21 JAN  18:15:54"},
+                                       {"DOWNLOADED_ISO", "2009-01-21T18:15:54"},
                                        {"PUMPTIME", "0062:58"},
                                        {"M3A", "24.0"},
                                        {"M3S", "23.5"},
@@ -329,7 +330,7 @@ private slots:
                                        {"NOTE0", "Filter handled with gloves"}};
         QMap<QString, QString> withComma = good;
         withComma["JOBFILE"] = "B.vla";
-        withComma["FINALWT"] = "1,250";
+        withComma["FINALWT"] = "1.250"; // a point, whatever separator the file holds
         QMap<QString, QString> withoutM3S = good;
         withoutM3S["JOBFILE"] = "C.VLA";
         withoutM3S.remove("M3S");
@@ -493,8 +494,8 @@ private slots:
         QCOMPARE(cli({}).status, 2);
         const CliRun exportHelp = cli({"export", "--help"});
         for (const char* told : {"--spreadsheet", "byte-order mark", "_RECORD",
-                                 "keep the decimal separator they were saved",
-                                 "computed columns always use a point", "standard output"})
+                                 "Every number is written with a decimal point", "ISO 8601",
+                                 "AMENDMENTS_RECORD", "subfolders", "standard output"})
             QVERIFY2(exportHelp.out.simplified().contains(told), told);
     }
 

@@ -39,14 +39,19 @@ TEST(JobCsv, FixedColumnsThenComputedThenOthersInOrderOfFirstAppearance) {
     first.Append("Extra=1");
     JobRecord second({"note1=b", "NAME=x", "extra=2", "ZZ=z", "no key here"});
     const auto columns = JobCsvColumns({first, second});
-    ASSERT_EQ(columns.size(), 33u + 7u + 4u);
+    ASSERT_EQ(columns.size(), 36u + 7u + 4u);
     EXPECT_EQ(columns[0], "JOBFILE");
     EXPECT_EQ(columns[2], "NAME");
-    EXPECT_EQ(columns[32], "INITIALWT");
-    EXPECT_EQ(std::vector<std::string>(columns.begin() + 33, columns.begin() + 40),
+    EXPECT_EQ(std::vector<std::string>(columns.begin() + 6, columns.begin() + 8),
+              (std::vector<std::string>{"DOWNLOADED", "DOWNLOADED_ISO"}));
+    EXPECT_EQ(std::vector<std::string>(columns.begin() + 20, columns.begin() + 26),
+              (std::vector<std::string>{"STARTDATE", "STARTTIME", "START_ISO", "STOPDATE",
+                                        "STOPTIME", "STOP_ISO"}));
+    EXPECT_EQ(columns[35], "INITIALWT");
+    EXPECT_EQ(std::vector<std::string>(columns.begin() + 36, columns.begin() + 43),
               (std::vector<std::string>{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV", "FLOWCHECK",
                                         "Amendments", "Last amended"}));
-    EXPECT_EQ(std::vector<std::string>(columns.begin() + 40, columns.end()),
+    EXPECT_EQ(std::vector<std::string>(columns.begin() + 43, columns.end()),
               (std::vector<std::string>{"NOTE0", "EXTRA", "NOTE1", "ZZ"}));
 }
 
@@ -74,7 +79,7 @@ TEST(JobCsv, ValuesComputedValuesAndFlowCheckCellByCell) {
     EXPECT_EQ(cell(rows, 1, "FLOWDEV"), "-14.2");
     EXPECT_EQ(cell(rows, 1, "FLOWCHECK"), "outside tolerance");
 
-    EXPECT_EQ(cell(rows, 2, "FINALWT"), "1,250") << "as the file holds it";
+    EXPECT_EQ(cell(rows, 2, "FINALWT"), "1.250") << "with a point, whatever the file holds";
     EXPECT_EQ(cell(rows, 2, "DELTAWT"), "0.250") << "a decimal comma weight is read";
     EXPECT_EQ(cell(rows, 2, "ACTCONC"), "10.417");
 
@@ -183,7 +188,7 @@ TEST(JobCsv, SpreadsheetFlavourShowsFormulaTextAsTextAndKeepsNumbers) {
                  {"FILTERID", "", ""},
                  {"TEMPMIN", "-5.2", "-5.2"},
                  {"TEMPMAX", "+7", "+7"},
-                 {"TEMPAVG", "-1,5", "-1,5"},
+                 {"TEMPAVG", "-1,5", "-1.5"},
                  {"BPMIN", "-=1", "'-=1"},
                  {"BPMAX", "=1", "'=1"},
                  {"M3A", "-", "'-"}};
