@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace {
@@ -207,4 +208,59 @@ TEST(JobCsv, SpreadsheetFlavourShowsFormulaTextAsTextAndKeepsNumbers) {
     const std::string plain = JobsToCsv({job}, 5.0, ".");
     EXPECT_FALSE(plain.starts_with("\xEF\xBB\xBF"));
     EXPECT_EQ(cell(ParseCsv(plain), 1, "JOBCODE"), "=1+2") << "plain CSV keeps every text";
+}
+
+TEST(JobCsv, ColumnNamesAreUniqueInAnyLetterCase) {
+    JobRecord clash(kSummary);
+    for (const char* line : {"AMENDMENTS=3", "Last Amended=yesterday", "start_iso=x",
+                             "Downloaded_ISO=y", "STOP_ISO_RECORD=z"})
+        clash.Append(line);
+    const auto rows = ParseCsv(JobsToCsv({clash}, 5.0, "."));
+    std::set<std::string> folded;
+    for (const std::string& name : rows.at(0)) {
+        std::string upper = name;
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(folded.insert(upper).second) << name << " twice in some letter case";
+    }
+    EXPECT_EQ(cell(rows, 1, "Amendments"), "0");
+    EXPECT_EQ(cell(rows, 1, "AMENDMENTS_RECORD"), "3");
+    EXPECT_EQ(cell(rows, 1, "LAST AMENDED_RECORD"), "yesterday");
+    EXPECT_EQ(cell(rows, 1, "START_ISO_RECORD"), "x");
+    EXPECT_EQ(cell(rows, 1, "DOWNLOADED_ISO_RECORD"), "y");
+    EXPECT_EQ(cell(rows, 1, "STOP_ISO_RECORD_RECORD"), "z");
+}
+
+TEST(JobCsv, TimesInIso8601BesideTheUnitsText) {
+    JobRecord job(kSummary);
+    job.SetJobValue("STARTDATE", "09-20-JAN");
+    job.SetJobValue("STARTTIME", "18:15:00");
+    job.SetJobValue("STOPDATE", "09-21-JAN");
+    job.SetJobValue("STOPTIME", "bad");
+    JobRecord unreadable({"DOWNLOADED=yesterday", "STARTDATE=09-30-FEB"});
+    const auto rows = ParseCsv(JobsToCsv({job, unreadable}, 5.0, ","));
+    EXPECT_EQ(cell(rows, 1, "DOWNLOADED"), "2009 21 JAN  18:15:54");
+    EXPECT_EQ(cell(rows, 1, "DOWNLOADED_ISO"), "2009-01-21T18:15:54");
+    EXPECT_EQ(cell(rows, 1, "START_ISO"), "2009-01-20T18:15:00");
+    EXPECT_EQ(cell(rows, 1, "STOP_ISO"), "2009-01-21") << "a date alone without its time";
+    EXPECT_EQ(cell(rows, 2, "DOWNLOADED"), "yesterday");
+    EXPECT_EQ(cell(rows, 2, "DOWNLOADED_ISO"), "");
+    EXPECT_EQ(cell(rows, 2, "START_ISO"), "");
+}
+
+TEST(JobCsv, EveryStoredNumberIsWrittenWithAPoint) {
+    JobRecord job(kSummary);
+    for (const char* line :
+         {"M3A=24,0", "TEMPMIN=-5,5", "BPAVG= 101.3\t", "FINALWT=1,250\t", "QSET=n/a"})
+        job.SetJobValue(std::string(line).substr(0, std::string(line).find('=')),
+                        std::string(line).substr(std::string(line).find('=') + 1));
+    for (const char* separator : {".", ","}) {
+        const auto rows = ParseCsv(JobsToCsv({job}, 5.0, separator));
+        EXPECT_EQ(cell(rows, 1, "M3A"), "24.0") << separator;
+        EXPECT_EQ(cell(rows, 1, "TEMPMIN"), "-5.5") << separator;
+        EXPECT_EQ(cell(rows, 1, "BPAVG"), "101.3") << separator;
+        EXPECT_EQ(cell(rows, 1, "FINALWT"), "1.250") << separator;
+        EXPECT_EQ(cell(rows, 1, "QSET"), "n/a") << "text that is no number stays";
+        EXPECT_EQ(cell(rows, 1, "DELTAWT"), "0.250") << separator;
+    }
 }
