@@ -239,14 +239,17 @@ int commandExport(const QStringList& args) {
     return inputsStatus(inputs);
 }
 
-// Qt's own warnings about its runtime folder: QStandardPaths warns on standard error when
-// XDG_RUNTIME_DIR is unset (cron, ssh) while the platform is chosen, though nothing here uses
-// that folder. Scripts take any standard error for a failure, so these are dropped; every
+// Qt's own notes that say nothing to the person running a command. QStandardPaths warns
+// about its runtime folder when XDG_RUNTIME_DIR is unset (cron, ssh) while the platform is
+// chosen, though nothing here uses that folder; the offscreen platform, on which `trend` lays
+// out its chart, says it cannot pass a window's size hints on, which no one needs of a window
+// never shown. Scripts take any standard error for a failure, so these are dropped; every
 // other message goes to the handler there was.
 QtMessageHandler g_qtMessages = nullptr;
-void withoutStandardPathsWarnings(QtMsgType type, const QMessageLogContext& context,
-                                  const QString& message) {
-    if (type == QtWarningMsg && message.startsWith("QStandardPaths: "))
+void withoutPlatformNotes(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (type == QtWarningMsg && (message.startsWith("QStandardPaths: ") ||
+                                 message == "This plugin does not support propagateSizeHints()"))
         return;
     g_qtMessages(type, context, message);
 }
@@ -273,7 +276,7 @@ const char* const kUsage =
 int main(int argc, char** argv) {
     // Reports are painted without a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_qtMessages = qInstallMessageHandler(withoutStandardPathsWarnings);
+    g_qtMessages = qInstallMessageHandler(withoutPlatformNotes);
     // A QApplication: the trend charts are widgets, drawn on the offscreen platform.
     QApplication app(argc, argv);
     QGuiApplication::setApplicationName("vrxlink-cli");
