@@ -25,8 +25,8 @@ QString manText(const QString& name) {
         return {};
     QString text = QString::fromUtf8(file.readAll());
     text.replace("\\-", "-");
-    text.remove(QRegularExpression(R"(\\f[BIRP])"));
-    text.replace(QRegularExpression(R"(^\.(?:B|I|BR|RB|BI|IR|RI|TP|PP|br|TQ)\b ?)",
+    text.remove(QRegularExpression("\\\\f[BIRP]"));
+    text.replace(QRegularExpression("^\\.(?:B|I|BR|RB|BI|IR|RI|TP|PP|br|TQ)\\b ?",
                                     QRegularExpression::MultilineOption),
                  "");
     text.remove('"');
@@ -62,7 +62,7 @@ QString cliHelp(const QStringList& args) {
 QSet<QString> optionsIn(const QString& help) {
     QSet<QString> options;
     QRegularExpressionMatchIterator it =
-        QRegularExpression(R"((?:^|[\s,\[|])(--[a-z][a-z-]*))").globalMatch(help);
+        QRegularExpression("(?:^|[\\s,\\[|])(--[a-z][a-z-]*)").globalMatch(help);
     while (it.hasNext())
         options << it.next().captured(1);
     return options;
@@ -94,7 +94,7 @@ private slots:
         const QString commandList = help.section("Commands:", 1).section("\n\n", 0, 0);
         QStringList commands;
         for (const QString& line : commandList.split('\n'))
-            if (const auto m = QRegularExpression(R"(^  ([a-z]+)\b)").match(line); m.hasMatch())
+            if (const auto m = QRegularExpression("^  ([a-z]+)\\b").match(line); m.hasMatch())
                 commands << m.captured(1);
         QVERIFY2(commands.size() >= 7, qPrintable(commands.join(' ')));
         QStringList missing;
@@ -136,13 +136,13 @@ private slots:
                 missing << option;
         const QString commandList = help.section("Commands:", 1).section("\n\n", 0, 0);
         for (const QString& line : commandList.split('\n')) {
-            const auto m = QRegularExpression(R"(^  ([a-z]+)\b)").match(line);
+            const auto m = QRegularExpression("^  ([a-z]+)\\b").match(line);
             if (!m.hasMatch())
                 continue;
             const QString command = m.captured(1);
             // The command's line of options: "command) options=...".
             const QRegularExpressionMatch entry =
-                QRegularExpression("\\b" + command + R"re(\) options="([^"]*)")re").match(script);
+                QRegularExpression("\\b" + command + "\\) options=\"([^\"]*)\"").match(script);
             if (!entry.hasMatch()) {
                 missing << command;
                 continue;
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(!keys.isEmpty());
         QSet<QString> documented;
         QRegularExpressionMatchIterator it =
-            QRegularExpression(R"(\b(Esc|Ctrl\+(?:Shift\+)?[A-Z])\b)").globalMatch(keys);
+            QRegularExpression("\\b(Esc|Ctrl\\+(?:Shift\\+)?[A-Z])\\b").globalMatch(keys);
         while (it.hasNext())
             documented << it.next().captured(1);
         QCOMPARE(documented - answered, QSet<QString>());
