@@ -9,6 +9,7 @@
 #include "LineCapture.h"
 #include "ParamSet.h"
 #include "RunSummaryParser.h"
+#include "StoredNumber.h"
 #include "StrngLib.h"
 #include "TalkFrame.h"
 #include "VrxError.h"
@@ -525,16 +526,23 @@ void checkCsvExport(std::string_view bytes) {
     const std::vector<std::string>& names = records[0];
     const std::vector<std::string>& cells = records[1];
     require(names.size() == cells.size(), "the row and the header differ in length");
-    require(std::set<std::string>(names.begin(), names.end()).size() == names.size(),
-            "a column name repeats");
+    std::set<std::string> folded;
+    for (const std::string& name : names)
+        require(folded.insert(UpperCase(name)).second, "a column name repeats: " + name);
     const auto column = [&](const std::string& name) {
         const auto at = std::find(names.begin(), names.end(), name);
         return at == names.end() ? -1 : int(at - names.begin());
     };
     for (const char* computed : {"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV", "FLOWCHECK"})
         require(column(computed) >= 0, std::string("no computed column ") + computed);
-    const std::set<std::string> computedNames = {"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV",
-                                                 "FLOWCHECK"};
+    // The worked-out columns, whose names a record key may not take in any letter case.
+    const std::set<std::string> computedNames = {
+        "DELTAWT",    "ACTCONC",      "STDCONC",        "FLOWDEV",   "FLOWCHECK",
+        "AMENDMENTS", "LAST AMENDED", "DOWNLOADED_ISO", "START_ISO", "STOP_ISO"};
+    // The known keys that hold numbers: written with a point, or as stored when no number.
+    const std::set<std::string> numberKeys = {"M3A",     "M3S",     "QSET",    "TEMPMIN",
+                                              "TEMPMAX", "TEMPAVG", "BPMIN",   "BPMAX",
+                                              "BPAVG",   "FLOWAVG", "FINALWT", "INITIALWT"};
     for (size_t i = 0; i < job.Count(); ++i) {
         const std::string key = job.KeyAt(i);
         if (job.Line(i).find('=') == std::string::npos || key.empty() ||
@@ -550,7 +558,11 @@ void checkCsvExport(std::string_view bytes) {
             name += kRecordKeySuffix;
         const int at = column(name);
         require(at >= 0, "the key " + name + " has no column");
-        require(cells[size_t(at)] == Cp1252ToUtf8(job.GetJobValue(key)),
+        const std::string value = job.GetJobValue(key);
+        const std::string expected =
+            numberKeys.count(name) ? StoredNumberWithPoint(value, ".").value_or(Cp1252ToUtf8(value))
+                                   : Cp1252ToUtf8(value);
+        require(cells[size_t(at)] == expected,
                 "the cell of " + name + " is not the record's value");
     }
 
@@ -564,9 +576,9 @@ void checkCsvExport(std::string_view bytes) {
         for (size_t i = 0; i < names.size(); ++i) {
             const std::string& plainCell = records[row][i];
             const std::string& sheetCell = sheetRecords[row][i];
-            const bool formulaLike = !plainCell.empty() &&
-                                     std::string_view("=+-@\t\r").find(plainCell[0]) !=
-                                         std::string_view::npos;
+            const bool formulaLike =
+                !plainCell.empty() &&
+                std::string_view("=+-@\t\r").find(plainCell[0]) != std::string_view::npos;
             require(sheetCell == plainCell || (formulaLike && sheetCell == "'" + plainCell),
                     "the spreadsheet cell is not the plain one: " + sheetCell);
             if (sheetCell == plainCell && formulaLike)

@@ -15,6 +15,8 @@
 #include "JobCsv.h"
 #include "JobFile.h"
 #include "JobHistory.h"
+#include "JobSaveRule.h"
+#include "JobXlsx.h"
 #include "LangMainWindow.h"
 #include "PortNames.h"
 #include "ProgramFolder.h"
@@ -66,24 +68,6 @@ int commandPorts(const QStringList& args) {
     return kExitOk;
 }
 
-// What the job window's Save stores for a downloaded job nobody has edited: its fields
-// hold the record's texts (cut to their lengths), empty ones remove their lines, and the
-// empty weight fields are written as 0.
-void storeUneditedWindowFields(JobRecord& job) {
-    const struct {
-        const char* key;
-        size_t length;
-    } fields[] = {{"JOBCODE", 50}, {"SITENAME", 50}, {"STATIONCODE", 50}, {"OPERATORS", 50},
-                  {"USER1", 50},   {"USER2", 50},    {"FILTERID", 9}};
-    for (const auto& f : fields)
-        job.SetJobValue(f.key, job.GetJobValue(f.key).substr(0, f.length));
-    const std::string separator = LocaleDecimalSeparator();
-    for (const char* key : {"FINALWT", "INITIALWT"}) {
-        const auto weight = ParseStoredNumber(job.GetJobValue(key), separator);
-        job.SetJobValue(key, FormatFixed3(weight.value_or(0.0), separator));
-    }
-}
-
 int commandDownload(const QStringList& args) {
     const QCommandLineOption output("output",
                                     "Save the job as <file> (never over an existing file) "
@@ -112,7 +96,7 @@ int commandDownload(const QStringList& args) {
     AddJobOrigin(job,
                  DownloadOrigin("COM" + std::to_string(port), link.DescribeComPort(port).path));
     const JobRecord downloaded = job;
-    storeUneditedWindowFields(job);
+    StoreJobEntries(job, UneditedJobEntries(job), LocaleDecimalSeparator());
     RecordJobSave(job, downloaded, CurrentEditStamp(), false);
     std::string written = outputFile;
     try {
@@ -178,51 +162,82 @@ int commandReport(const QStringList& args) {
 }
 
 int commandExport(const QStringList& args) {
-    const QCommandLineOption csv("csv", "Write the table to <file>; \"-\" is standard output.",
+    const QCommandLineOption csv("csv",
+                                 "Write the table as CSV to <file>; \"-\" is standard "
+                                 "output.",
                                  "file");
+    const QCommandLineOption xlsx(
+        "xlsx",
+        "Write the table as a spreadsheet workbook (.xlsx) to <file>; \"-\" is standard "
+        "output. Identifiers and free text are text cells (SN 00099 stays 00099), numbers are "
+        "number cells, DOWNLOADED_ISO, START_ISO and STOP_ISO are date cells; the header row "
+        "is frozen and filtered.",
+        "file");
     const QCommandLineOption spreadsheet(
         "spreadsheet",
-        "Write for opening in a spreadsheet: a UTF-8 byte-order mark first, and an apostrophe "
-        "before each text cell that begins with =, +, -, @, a tab or a carriage return, so "
-        "that the spreadsheet shows it as text and never runs it as a formula. Numbers in the "
-        "numeric columns stay numbers. Without it, plain RFC 4180 for programs.");
+        "Write the CSV for opening in a spreadsheet: a UTF-8 byte-order mark first, and an "
+        "apostrophe before each text cell that begins with =, +, -, @, a tab or a carriage "
+        "return, so that the spreadsheet shows it as text and never runs it as a formula. "
+        "Numbers in the numeric columns stay numbers. Without it, plain RFC 4180 for "
+        "programs.");
     TOptions o(
-        "export JOB.VLA|FOLDER... --csv OUT.csv [--spreadsheet]",
-        "Export job files, and the .VLA files of folders, to one CSV table (RFC 4180, "
-        "UTF-8):\none row per job, the known record keys first in a fixed order, then "
-        "DELTAWT, ACTCONC,\nSTDCONC, FLOWDEV and FLOWCHECK, then every other key in order of "
-        "first appearance.\nJOBFILE and JOBDIR give the file's real name.\n"
-        "A record key named like a computed column (any letter case) goes out with _RECORD\n"
-        "appended (DELTAWT_RECORD), and one already so named gains another, so column names\n"
-        "are unique.\n"
-        "The stored weights (FINALWT, INITIALWT) keep the decimal separator they were saved\n"
-        "with; the computed columns always use a point.\n"
+        "export JOB.VLA|FOLDER... --xlsx OUT.xlsx | --csv OUT.csv [--spreadsheet]",
+        "Export job files, and the .VLA files under folders (subfolders included, as list "
+        "finds them), to one table, as a workbook (.xlsx) or as CSV (RFC 4180, UTF-8):\n"
+        "one row per job, the known record keys first in a fixed order, with DOWNLOADED_ISO,\n"
+        "START_ISO and STOP_ISO (the unit's times in ISO 8601) beside the unit's text, then\n"
+        "DELTAWT, ACTCONC, STDCONC, FLOWDEV, FLOWCHECK, Amendments and Last amended, then\n"
+        "every other key in order of first appearance.\n"
+        "JOBFILE and JOBDIR give the file's real name.\n"
+        "Column names are unique in any letter case: a record key named like a worked-out\n"
+        "column goes out with _RECORD appended (DELTAWT_RECORD, AMENDMENTS_RECORD), and one\n"
+        "already so named gains another.\n"
+        "Every number is written with a decimal point, whatever separator the job file\n"
+        "holds (the file keeps its own text).\n"
         "A file holding NUL bytes is no job file: it is skipped and named, as is a file that\n"
-        "cannot be read and a file in a folder whose name is not UTF-8.",
-        "Job files (read as named, any extension) or folders.", {csv, spreadsheet});
+        "cannot be read, anything named like a job that is no plain file, and a file in a\n"
+        "folder whose name is not UTF-8.",
+        "Job files (read as named, any extension) or folders.", {xlsx, csv, spreadsheet});
     if (!o.parse(args, true))
         return o.status;
-    if (!o.parser.isSet(csv))
-        return fail(kExitUsage, "--csv OUT.csv is required (see --help)");
+    if (!o.parser.isSet(csv) && !o.parser.isSet(xlsx))
+        return fail(kExitUsage, "--xlsx OUT.xlsx or --csv OUT.csv is required (see --help)");
     const TJobInputs inputs = readJobs(o.parser.positionalArguments(), true, true);
     if (inputs.jobs.empty())
         return fail(kExitFileError, "no job file could be read");
-    const std::string table =
-        JobsToCsv(inputs.jobs, Config.FlowTolerance, LocaleDecimalSeparator(),
-                  o.parser.isSet(spreadsheet) ? CsvFlavour::Spreadsheet : CsvFlavour::Plain);
-    if (const int status = saveOutput(outputPath(o.parser.value(csv)), table))
-        return status;
+    const TJobTable table =
+        MakeJobTable(inputs.jobs, Config.FlowTolerance, LocaleDecimalSeparator());
+    if (o.parser.isSet(xlsx)) {
+        std::string error;
+        const auto workbook = JobTableToXlsx(table, error);
+        if (!workbook)
+            return fail(kExitFileError, "cannot make the workbook: " + error);
+        if (workbook->CutCells)
+            std::cerr << "vrxlink-cli: " << workbook->CutCells << " cells were cut to "
+                      << kXlsxCellCharacters << " characters, the most a spreadsheet cell holds\n";
+        if (const int status = saveOutput(outputPath(o.parser.value(xlsx)), workbook->Bytes))
+            return status;
+    }
+    if (o.parser.isSet(csv)) {
+        const std::string text = JobTableToCsv(
+            table, o.parser.isSet(spreadsheet) ? CsvFlavour::Spreadsheet : CsvFlavour::Plain);
+        if (const int status = saveOutput(outputPath(o.parser.value(csv)), text))
+            return status;
+    }
     return inputsStatus(inputs);
 }
 
-// Qt's own warnings about its runtime folder: QStandardPaths warns on standard error when
-// XDG_RUNTIME_DIR is unset (cron, ssh) while the platform is chosen, though nothing here uses
-// that folder. Scripts take any standard error for a failure, so these are dropped; every
+// Qt's own notes that say nothing to the person running a command. QStandardPaths warns
+// about its runtime folder when XDG_RUNTIME_DIR is unset (cron, ssh) while the platform is
+// chosen, though nothing here uses that folder; the offscreen platform, on which `trend` lays
+// out its chart, says it cannot pass a window's size hints on, which no one needs of a window
+// never shown. Scripts take any standard error for a failure, so these are dropped; every
 // other message goes to the handler there was.
 QtMessageHandler g_qtMessages = nullptr;
-void withoutStandardPathsWarnings(QtMsgType type, const QMessageLogContext& context,
-                                  const QString& message) {
-    if (type == QtWarningMsg && message.startsWith("QStandardPaths: "))
+void withoutPlatformNotes(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (type == QtWarningMsg && (message.startsWith("QStandardPaths: ") ||
+                                 message == "This plugin does not support propagateSizeHints()"))
         return;
     g_qtMessages(type, context, message);
 }
@@ -236,8 +251,9 @@ const char* const kUsage =
     "  download [--port N] [--output FILE] download the last run and save it as a job\n"
     "  show [--port N]                     the unit's calibration listing\n"
     "  report JOB.VLA... --pdf OUT.pdf     job reports to a PDF file\n"
-    "  export JOB.VLA|FOLDER... --csv OUT.csv   jobs to a CSV table (- for standard output;\n"
-    "                                      --spreadsheet for opening in a spreadsheet)\n"
+    "  export JOB.VLA|FOLDER... --xlsx OUT.xlsx | --csv OUT.csv\n"
+    "                                      jobs to a workbook or a CSV table (- for standard\n"
+    "                                      output; --spreadsheet for a CSV for spreadsheets)\n"
     "  list [FOLDER] [--search TEXT] [--awaiting-weights] [--flow-outside] [--from DATE]\n"
     "       [--to DATE]                    the jobs of a folder, one a line\n"
     "  trend [FOLDER] --by site|sampler [list's filters] --png OUT.png | --svg OUT.svg\n"
@@ -249,7 +265,7 @@ namespace {
 int runCommand(int argc, char** argv) {
     // Reports are painted without a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_qtMessages = qInstallMessageHandler(withoutStandardPathsWarnings);
+    g_qtMessages = qInstallMessageHandler(withoutPlatformNotes);
     // A QApplication: the trend charts are widgets, drawn on the offscreen platform.
     QApplication app(argc, argv);
     QGuiApplication::setApplicationName("vrxlink-cli");

@@ -2,6 +2,7 @@
 
 #include "JobFile.h"
 #include "LangMainWindow.h"
+#include "LibraryScan.h"
 #include "PortNames.h"
 #include "QtText.h"
 #include "SafeFile.h"
@@ -152,30 +153,6 @@ int withStandardOutputFlushed(int status) {
                 "Unable to write to standard output: " + SystemErrorText(err != 0 ? err : EIO));
 }
 
-namespace {
-// The names of a folder's ".VLA" files (any letter case) in name order, as the file system
-// holds them: a name that is not UTF-8 is listed too, so that it is named, not lost.
-std::vector<std::string> jobFileNames(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::error_code notFile;
-        if (SameText(it->path().extension().string(), ".VLA") && it->is_regular_file(notFile))
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return UpperCase(a) < UpperCase(b);
-    });
-    return names;
-}
-
-bool isUtf8(const std::string& bytes) {
-    return QString::fromUtf8(bytes).toUtf8().toStdString() == bytes;
-}
-} // namespace
-
 TJobInputs readJobs(const QStringList& names, bool foldersAllowed, bool onlyJobText) {
     TJobInputs inputs;
     const auto skip = [&](const QString& path, const std::string& reason) {
@@ -183,12 +160,16 @@ TJobInputs readJobs(const QStringList& names, bool foldersAllowed, bool onlyJobT
         ++inputs.skipped;
     };
     const auto read = [&](const QString& path) {
-        try {
-            const std::string bytes = ReadJobFileBytes(ToUtf8(path));
-            if (onlyJobText && !IsJobFileText(bytes))
-                skip(path, "not a job file (it holds NUL bytes)");
+        if (onlyJobText) {
+            auto job = ReadLibraryJob(path);
+            if (auto* skipped = std::get_if<TLibrarySkip>(&job))
+                skip(path, ToUtf8(skipped->Reason));
             else
-                inputs.jobs.push_back(JobRecordOfFile(bytes, ToUtf8(path)));
+                inputs.jobs.push_back(std::get<JobRecord>(std::move(job)));
+            return;
+        }
+        try {
+            inputs.jobs.push_back(JobRecordOfFile(ReadJobFileBytes(ToUtf8(path)), ToUtf8(path)));
         } catch (const TVrxError& e) {
             skip(path, e.what());
         }
@@ -196,13 +177,12 @@ TJobInputs readJobs(const QStringList& names, bool foldersAllowed, bool onlyJobT
     for (const QString& name : names) {
         const QString path = callerPath(name);
         if (foldersAllowed && QFileInfo(path).isDir()) {
-            const std::string folder = ToUtf8(path) + "/";
-            for (const std::string& file : jobFileNames(folder)) {
-                if (isUtf8(file))
-                    read(FromUtf8(folder + file));
-                else
-                    skip(FromUtf8(folder + file), "its name is not UTF-8 text");
-            }
+            // The folder's jobs as the Job Library and `list` find them, subfolders included.
+            const TLibraryListing listing = ListLibraryFiles(path);
+            for (const TLibrarySkip& skipped : listing.Skipped)
+                skip(skipped.FilePath, ToUtf8(skipped.Reason));
+            for (const QString& file : listing.Files)
+                read(file);
         } else {
             read(path);
         }

@@ -98,8 +98,9 @@ int saveOutput(const std::string& path, const std::string& bytes);
 int withStandardOutputFlushed(int status);
 
 // The job files named: each file as named, whatever its extension; folders for the ".VLA"
-// files in them (any letter case), in name order. Each that cannot be read, and with
-// `onlyJobText` each that is no job file's text (IsJobFileText), is reported and left out.
+// files under them (any letter case, subfolders included), listed as the Job Library lists
+// them, in path order. Each that cannot be read or listed, and with `onlyJobText` each that
+// is no job file's text (IsJobFileText), is reported and left out.
 struct TJobInputs {
     std::vector<JobRecord> jobs;
     int skipped = 0;

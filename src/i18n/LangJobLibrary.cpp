@@ -16,7 +16,7 @@ TsiLang MakeJobLibraryTable() {
     t.Add(TLangKind::Caption, "chkFrom", "Started f&rom", "Iniciados &desde");
     t.Add(TLangKind::Caption, "chkTo", "&to", "&hasta");
     t.Add(TLangKind::Caption, "btnOpen", "&Open", "&Abrir");
-    t.Add(TLangKind::Caption, "btnExportCsv", "&Export CSV...", "&Exportar CSV...");
+    t.Add(TLangKind::Caption, "btnExportCsv", "&Export...", "&Exportar...");
     t.Add(TLangKind::Caption, "btnPrintPdf", "&Print PDF...", "&Imprimir PDF...");
     t.Add(TLangKind::Caption, "btnTrends", "Tre&nds...", "Te&ndencias...");
     t.Add(TLangKind::Caption, "btnRescan", "Re&scan", "&Volver a leer");
@@ -33,8 +33,9 @@ TsiLang MakeJobLibraryTable() {
           "Trabajos cuyo caudal medio se apartó del fijado más de la tolerancia");
     t.Add(TLangKind::Hint, "btnOpen", "Open the chosen job in the job window (Enter)",
           "Abre el trabajo elegido en la ventana del trabajo (Intro)");
-    t.Add(TLangKind::Hint, "btnExportCsv", "Export the chosen jobs to a CSV table",
-          "Exporta los trabajos elegidos a una tabla CSV");
+    t.Add(TLangKind::Hint, "btnExportCsv",
+          "Export the chosen jobs to a spreadsheet workbook (.xlsx) or a CSV table",
+          "Exporta los trabajos elegidos a un libro de hoja de cálculo (.xlsx) o a una tabla CSV");
     t.Add(TLangKind::Hint, "btnPrintPdf", "Print the reports of the chosen jobs to one PDF file",
           "Imprime los informes de los trabajos elegidos en un archivo PDF");
     t.Add(TLangKind::Hint, "btnTrends",
@@ -73,10 +74,16 @@ TsiLang MakeJobLibraryTable() {
     t.Add(TLangKind::Message, "rsNotReadTitle", "Files not read", "Archivos no leídos");
     t.Add(TLangKind::Message, "rsNoneChosen", "Choose one or more jobs first.",
           "Elija primero uno o más trabajos.");
-    t.Add(TLangKind::Message, "rsExportTitle", "Export Jobs to CSV", "Exportar trabajos a CSV");
+    t.Add(TLangKind::Message, "rsExportTitle", "Export Jobs", "Exportar trabajos");
     t.Add(TLangKind::Message, "rsPrintTitle", "Print Job Reports to PDF",
           "Imprimir informes de trabajos en PDF");
+    t.Add(TLangKind::Message, "rsXlsxFilter", "Spreadsheet workbooks (*.xlsx)",
+          "Libros de hoja de cálculo (*.xlsx)");
     t.Add(TLangKind::Message, "rsCsvFilter", "CSV tables (*.csv)", "Tablas CSV (*.csv)");
+    t.Add(TLangKind::Message, "rsCellsCut",
+          "%1 cells were longer than a spreadsheet cell holds and were cut to 32,767 characters.",
+          "%1 celdas eran más largas de lo que cabe en una celda de hoja de cálculo y se "
+          "cortaron a 32.767 caracteres.");
     t.Add(TLangKind::Message, "rsPdfFilter", "PDF files (*.pdf)", "Archivos PDF (*.pdf)");
     return t;
 }

@@ -4,6 +4,8 @@
 #include "Cp1252.h"
 #include "JobHistory.h"
 #include "NumberText.h"
+#include "StoredNumber.h"
+#include "UnitTime.h"
 
 #include <QDir>
 #include <QStringList>
@@ -15,12 +17,6 @@ QString textOf(const JobRecord& record, std::string_view key) {
 
 std::optional<double> numberOf(const QString& text, const std::string& separator) {
     return ParseStoredNumber(text.toStdString(), separator);
-}
-
-int monthOf(const QString& abbreviation) {
-    static const QStringList months = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    return static_cast<int>(months.indexOf(abbreviation.toUpper())) + 1;
 }
 
 QString relativeName(const QString& filePath, const QString& dataFolder) {
@@ -109,28 +105,16 @@ QString LibraryColumnName(TLibraryColumn column) {
 }
 
 QDate ParseUnitStartDate(const QString& text) {
-    const QStringList parts = text.trimmed().split('-');
-    if (parts.size() != 3 || parts[0].size() != 2)
-        return {};
-    bool yearOk = false, dayOk = false;
-    const int year = parts[0].toInt(&yearOk);
-    const int day = parts[1].toInt(&dayOk);
-    const int month = monthOf(parts[2]);
-    if (!yearOk || !dayOk || month == 0)
-        return {};
-    return QDate(2000 + year, month, day);
+    const auto when = ReadUnitDate(text.toStdString(), {});
+    return when ? QDate(when->Year, when->Month, when->Day) : QDate();
 }
 
 std::optional<qint64> ParseUnitTimeStamp(const QString& text) {
-    const QStringList parts = text.simplified().split(' ');
-    if (parts.size() != 4)
+    const auto when = ReadUnitTimeStamp(text.toStdString());
+    if (!when)
         return std::nullopt;
-    bool yearOk = false, dayOk = false;
-    const QDate date(parts[0].toInt(&yearOk), monthOf(parts[2]), parts[1].toInt(&dayOk));
-    const QTime time = clockOf(parts[3]);
-    if (!yearOk || !dayOk || !date.isValid() || !time.isValid())
-        return std::nullopt;
-    return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
+    return QDate(when->Year, when->Month, when->Day).toJulianDay() * 86400 +
+           QTime(when->Hour, when->Minute, when->Second).msecsSinceStartOfDay() / 1000;
 }
 
 namespace {
@@ -206,8 +190,8 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
 
     // Weights as the job window shows them: read with the locale's separator or a point,
     // written with three decimals; text that is no number shows nothing and counts as 0.
-    row.FinalWt = ParseStoredNumber(record.GetJobValue("FINALWT"), separator);
-    row.InitialWt = ParseStoredNumber(record.GetJobValue("INITIALWT"), separator);
+    row.FinalWt = StoredJobNumber(record, "FINALWT", separator);
+    row.InitialWt = StoredJobNumber(record, "INITIALWT", separator);
     const auto weightText = [&separator](const std::optional<double>& weight) {
         return weight ? QString::fromStdString(FormatFixed3(*weight, separator)) : QString();
     };

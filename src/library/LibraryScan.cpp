@@ -78,8 +78,7 @@ TLibraryListing ListLibraryFiles(const QString& folder) {
     return listing;
 }
 
-std::variant<TLibraryRow, TLibrarySkip> ReadLibraryRow(const QString& filePath,
-                                                       const TLibraryContext& context) {
+std::variant<JobRecord, TLibrarySkip> ReadLibraryJob(const QString& filePath) {
     const std::string path = QFile::encodeName(filePath).toStdString();
     std::string bytes;
     try {
@@ -89,7 +88,15 @@ std::variant<TLibraryRow, TLibrarySkip> ReadLibraryRow(const QString& filePath,
     }
     if (!IsJobFileText(bytes))
         return TLibrarySkip{filePath, "not a job file (it holds NUL bytes)"};
-    return LibraryRowOfRecord(JobRecordOfFile(bytes, path), filePath, context);
+    return JobRecordOfFile(bytes, path);
+}
+
+std::variant<TLibraryRow, TLibrarySkip> ReadLibraryRow(const QString& filePath,
+                                                       const TLibraryContext& context) {
+    auto job = ReadLibraryJob(filePath);
+    if (auto* skip = std::get_if<TLibrarySkip>(&job))
+        return std::move(*skip);
+    return LibraryRowOfRecord(std::get<JobRecord>(job), filePath, context);
 }
 
 TLibraryScan ScanLibrary(const TLibraryContext& context) {

@@ -30,6 +30,9 @@ bool IsLibraryFileName(const QString& name);
 
 TLibraryListing ListLibraryFiles(const QString& folder);
 
+// One file's job record as every command and the window read it, or why it is none.
+std::variant<JobRecord, TLibrarySkip> ReadLibraryJob(const QString& filePath);
+
 // One file's row, or why it is none.
 std::variant<TLibraryRow, TLibrarySkip> ReadLibraryRow(const QString& filePath,
                                                        const TLibraryContext& context);

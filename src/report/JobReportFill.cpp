@@ -5,6 +5,7 @@
 #include "Concentration.h"
 #include "JobFile.h"
 #include "QtText.h"
+#include "StoredNumber.h"
 #include "StrngLib.h"
 
 #include <QRegularExpression>
@@ -102,10 +103,9 @@ TJobReportFill FillJobReport(const JobRecord& record, const QDateTime& printedAt
     set("qlblInitialWt", FromBytes(initialWt) + kValueSpace);
 
     const std::string separator = ToBytes(locale.decimalPoint());
-    const TConcentrations c =
-        ComputeConcentrations(record, ParseStoredNumber(Trim(finalWt), separator).value_or(0.0),
-                              ParseStoredNumber(Trim(initialWt), separator).value_or(0.0),
-                              separator, MissingM3S::TreatAsZero);
+    const TConcentrations c = ComputeConcentrations(
+        record, ReadStoredNumber(finalWt, separator).value_or(0.0),
+        ReadStoredNumber(initialWt, separator).value_or(0.0), separator, MissingM3S::TreatAsZero);
     // "ERR" takes the space too, so that it lines up with the numbers above it.
     set("qlblDeltaWt", FromBytes(c.DeltaWt) + kValueSpace);
     set("qlblActConc", FromBytes(c.ActConc) + kValueSpace);

@@ -1,14 +1,14 @@
 #include "Concentration.h"
 
-#include "StrngLib.h"
+#include "StoredNumber.h"
 
 #include <charconv>
 #include <cmath>
 
 namespace {
-// Reads the volume of a key: trimmed and converted, 0 when it does not convert.
+// Reads the volume of a key, 0 when it does not read.
 double volumeOf(const JobRecord& record, std::string_view key, std::string_view separator) {
-    return ParseLocaleNumber(Trim(record.GetJobValue(key)), separator).value_or(0.0);
+    return StoredJobNumber(record, key, separator).value_or(0.0);
 }
 
 std::string concentration(double gain, double volume, std::string_view separator) {
@@ -56,16 +56,12 @@ double roundToTenth(double value) {
     return rounded == 0 ? 0.0 : rounded;
 }
 
-std::optional<double> flowOf(const JobRecord& record, std::string_view key,
-                             std::string_view separator) {
-    return ParseStoredNumber(Trim(record.GetJobValue(key)), separator);
-}
 } // namespace
 
 std::optional<TFlowCheck> ComputeFlowCheck(const JobRecord& record, double tolerancePercent,
                                            std::string_view separator) {
-    const auto set = flowOf(record, "QSET", separator);
-    const auto average = flowOf(record, "FLOWAVG", separator);
+    const auto set = StoredJobNumber(record, "QSET", separator);
+    const auto average = StoredJobNumber(record, "FLOWAVG", separator);
     if (!set || !average || !(*set > 0) || !std::isfinite(*set) || !std::isfinite(*average))
         return std::nullopt;
     const double deviation = roundToTenth((*average - *set) / *set * 100.0);

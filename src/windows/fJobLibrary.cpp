@@ -3,6 +3,7 @@
 #include "DialogSeam.h"
 #include "JobCsv.h"
 #include "JobFile.h"
+#include "JobXlsx.h"
 #include "LangJobLibrary.h"
 #include "MessageBoxes.h"
 #include "QtText.h"
@@ -405,20 +406,38 @@ void TfrmJobLibrary::btnExportCsvClick() {
         Dialogs().ShowPlainMessage(text("rsNoneChosen").toStdString());
         return;
     }
+    // A workbook first: its cells keep identifiers as text and dates as dates, which a CSV
+    // opened in a spreadsheet cannot promise; the CSV table is still there for programs.
     FileDialogRequest request;
     request.title = text("rsExportTitle").toStdString();
-    request.filter = text("rsCsvFilter").toStdString() + "|*.csv";
+    request.filter = text("rsXlsxFilter").toStdString() + "|*.xlsx|" +
+                     text("rsCsvFilter").toStdString() + "|*.csv";
     request.initialDir = pathOf(m_context.DataFolder);
-    request.fileName = "jobs.csv";
-    request.defaultExt = "csv";
+    request.fileName = "jobs.xlsx";
+    request.defaultExt = "xlsx";
     request.captions = siLangLinked1.Table().DialogCaptions();
     const auto target = Dialogs().SaveFileName(request);
     if (!target)
         return;
-    const std::string table =
-        JobsToCsv(jobs, m_context.TolerancePercent, m_context.Separator, CsvFlavour::Spreadsheet);
-    if (const auto reason = TryWriteFileSafely(*target, table))
+    const TJobTable table = MakeJobTable(jobs, m_context.TolerancePercent, m_context.Separator);
+    std::string bytes;
+    size_t cut = 0;
+    if (QString::fromStdString(*target).endsWith(".csv", Qt::CaseInsensitive)) {
+        bytes = JobTableToCsv(table, CsvFlavour::Spreadsheet);
+    } else {
+        std::string error;
+        auto workbook = JobTableToXlsx(table, error);
+        if (!workbook) {
+            ShowExceptionBox(SaveFailureText(*target, error));
+            return;
+        }
+        bytes = std::move(workbook->Bytes);
+        cut = workbook->CutCells;
+    }
+    if (const auto reason = TryWriteFileSafely(*target, bytes))
         ShowExceptionBox(SaveFailureText(*target, *reason));
+    else if (cut)
+        Dialogs().ShowPlainMessage(text("rsCellsCut").arg(cut).toStdString());
 }
 
 void TfrmJobLibrary::btnPrintPdfClick() {

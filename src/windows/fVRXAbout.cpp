@@ -6,7 +6,6 @@
 #include "QtText.h"
 #include "Theme.h"
 #include "UrlLabel.h"
-#include "fVRXLink.h"
 #include "uVRXCommon.h"
 
 #include <QKeyEvent>
@@ -33,11 +32,11 @@ QFont designFont(const char* family, int pixelSize, bool bold = false, bool unde
 
 } // namespace
 
-TfrmAbout::TfrmAbout(TfrmVRXLink& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      siLangLinked1(this, MakeAboutTable(), owner.siLangDispatcher1) {
+TfrmAbout::TfrmAbout(QWidget* parent, const TAboutNeeds& needs)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      siLangLinked1(this, MakeAboutTable(), *needs.Languages) {
     setObjectName("frmAbout");
-    siLangLinked1.Table().CopyDialogCaptionsFrom(owner.LanguageTable());
+    siLangLinked1.Table().CopyDialogCaptionsFrom(*needs.DialogCaptions);
     buildWindow();
     // The table's caption of lblVersion is the bare word; the line always carries the number.
     siLangLinked1.Table().OnChangeLanguage = [this] { showVersionLine(); };
@@ -86,8 +85,8 @@ void TfrmAbout::buildWindow() {
     Label3->setObjectName("Label3");
     Label3->setFont(designFont("MS Sans Serif", 11));
 
-    OvcURL2 = new TUrlLabel("OvcURL2", "Click here to Email VRX",
-                            "mailto:" + FromBytes(maker.Email));
+    OvcURL2 =
+        new TUrlLabel("OvcURL2", "Click here to Email VRX", "mailto:" + FromBytes(maker.Email));
     OvcURL2->setVisible(!maker.Email.empty());
     OvcURL2->setFont(designFont("Arial", 16, false, true));
 

@@ -1,5 +1,6 @@
 // The about box: the program's name and version, the maker's address and its e-mail and web
-// links. The main window opens it modally from a click on its status bar.
+// links. The main window opens it modally from a click on its status bar, handing it what it
+// needs (TAboutNeeds) rather than itself.
 #pragma once
 
 #include "LangApply.h"
@@ -9,14 +10,20 @@
 class QKeyEvent;
 class QLabel;
 class TBanner;
-class TfrmVRXLink;
 class TKeyPreview;
 class TUrlLabel;
+
+// What the about box needs from the window that opens it: the language dispatcher it follows
+// and the table whose dialog captions it uses.
+struct TAboutNeeds {
+    TsiLangDispatcher* Languages = nullptr;
+    const TsiLang* DialogCaptions = nullptr;
+};
 
 class TfrmAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmAbout(TfrmVRXLink& owner);
+    TfrmAbout(QWidget* parent, const TAboutNeeds& needs);
     ~TfrmAbout() override;
 
     // Colours the lower panel, the window's text, Label2 and the links for Config.Theme.

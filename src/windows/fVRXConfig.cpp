@@ -16,7 +16,6 @@
 #include "SystemLocale.h"
 #include "Theme.h"
 #include "VrxError.h"
-#include "fVRXLink.h"
 #include "uVRXCommon.h"
 
 #include <QCloseEvent>
@@ -126,14 +125,15 @@ QPixmap jobFilePicture() {
 }
 } // namespace
 
-TfrmVRXConfig::TfrmVRXConfig(TfrmVRXLink& mainWindow, std::function<std::string()> listComPorts,
+TfrmVRXConfig::TfrmVRXConfig(QWidget* parent, const TSetupNeeds& needs,
+                             std::function<std::string()> listComPorts,
                              std::function<TPortDescription(int port)> describePort,
                              std::function<std::vector<TUnitProbe>()> findUnits)
-    : QDialog(&mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_mainWindow(mainWindow),
-      siLangLinked1(this, MakeSetupTable(), mainWindow.siLangDispatcher1),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_needs(needs),
+      siLangLinked1(this, MakeSetupTable(), *needs.Languages),
       m_describePort(std::move(describePort)), m_findUnits(std::move(findUnits)) {
     setObjectName("frmVRXConfig");
-    siLangLinked1.Table().CopyDialogCaptionsFrom(mainWindow.LanguageTable());
+    siLangLinked1.Table().CopyDialogCaptionsFrom(*needs.DialogCaptions);
     buildWindow();
     siLangLinked1.Table().OnChangeLanguage = [this] { siLangLinked1ChangeLanguage(); };
     siLangLinked1.Link();
@@ -483,7 +483,7 @@ void TfrmVRXConfig::edtJobFilePrefixChange() {
 }
 
 void TfrmVRXConfig::cbLangChange(int index) {
-    m_mainWindow.siLangDispatcher1.SetActiveLanguage(index + 1);
+    m_needs.Languages->SetActiveLanguage(index + 1);
     Changed = true;
 }
 
@@ -597,9 +597,10 @@ bool TfrmVRXConfig::askToSaveOnLeaving() {
 // and the main window's theme from the settings.
 void TfrmVRXConfig::applyStoredLanguageAndTheme() {
     const int stored = Config.Language + 1;
-    m_mainWindow.siLangDispatcher1.SetActiveLanguage(
+    m_needs.Languages->SetActiveLanguage(
         stored >= kLanguageEnglish && stored <= kLanguageCount ? stored : kLanguageEnglish);
-    m_mainWindow.ApplyTheme();
+    if (m_needs.ApplyTheme)
+        m_needs.ApplyTheme();
 }
 
 void TfrmVRXConfig::btnSaveClick() {

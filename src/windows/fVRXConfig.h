@@ -21,8 +21,16 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class TCaptionPanel;
-class TfrmVRXLink;
 class TKeyPreview;
+
+// What the Setup window needs from the window that opens it: the language dispatcher it
+// follows (and switches while a language is tried), the table whose dialog captions it uses,
+// and how to colour the opener again when a theme is tried or taken back.
+struct TSetupNeeds {
+    TsiLangDispatcher* Languages = nullptr;
+    const TsiLang* DialogCaptions = nullptr;
+    std::function<void()> ApplyTheme;
+};
 
 class TfrmVRXConfig : public QDialog {
     Q_OBJECT
@@ -33,7 +41,8 @@ public:
     // items and the line beside the list; without it both name the port only.
     // findUnits searches the ports for a unit when the person asks for it with "Find unit";
     // without it the button is disabled.
-    TfrmVRXConfig(TfrmVRXLink& mainWindow, std::function<std::string()> listComPorts,
+    TfrmVRXConfig(QWidget* parent, const TSetupNeeds& needs,
+                  std::function<std::string()> listComPorts,
                   std::function<TPortDescription(int port)> describePort = {},
                   std::function<std::vector<TUnitProbe>()> findUnits = {});
     ~TfrmVRXConfig() override;
@@ -104,7 +113,7 @@ private:
     void applyStoredLanguageAndTheme();
     std::string text(const char* key) const { return siLangLinked1.GetTextOrDefault(key); }
 
-    TfrmVRXLink& m_mainWindow;
+    TSetupNeeds m_needs;
     TWindowLang siLangLinked1;
     TKeyPreview* m_keyPreview = nullptr;
     bool m_shown = false;

@@ -8,12 +8,14 @@
 #include "JobHistoryView.h"
 #include "JobReportFill.h"
 #include "JobReportPrinter.h"
+#include "JobSaveRule.h"
 #include "KeyPreview.h"
 #include "LangJobWindow.h"
 #include "MessageBoxes.h"
 #include "NotesEdit.h"
 #include "OneLineFields.h"
 #include "QtText.h"
+#include "StoredNumber.h"
 #include "StrngLib.h"
 #include "SystemLocale.h"
 #include "Theme.h"
@@ -42,8 +44,7 @@
 
 namespace {
 constexpr int kTitlePixels = 24;
-constexpr int kTextFieldLength = 50;
-constexpr int kFilterIdLength = 9;
+constexpr int kTextFieldLength = int(kJobTextLength);
 constexpr int kWeightLength = 14;
 const QString kCellPad = "  ";
 
@@ -276,7 +277,7 @@ void TfrmJob::buildWindow() {
             addCaption(concCaptions[r][0], concCaptions[r][1], {cx, top + 22 + r * 24, 84, 21});
     const QRect valueAt(cx + 88, 0, 110, 21);
     auto rowRect = [&](int r) { return valueAt.translated(0, top + 22 + r * 24); };
-    edtFilterID = addField("edtFilterID", rowRect(0), kFilterIdLength);
+    edtFilterID = addField("edtFilterID", rowRect(0), int(kFilterIdLength));
     edtFinalWt = addWeightField("edtFinalWt", rowRect(1));
     edtInitialWt = addWeightField("edtInitialWt", rowRect(2));
     dspDeltaWt = addCell("dspDeltaWt", rowRect(3), Qt::AlignRight);
@@ -447,7 +448,7 @@ void TfrmJob::FillFromRecord() {
         else if (QLabel* cell = cellFor(key))
             cell->setText(FromBytes(value));
         else if (key == "FINALWT" || key == "INITIALWT") {
-            const auto weight = ParseStoredNumber(value, separator);
+            const auto weight = ReadStoredNumber(value, separator);
             (key == "FINALWT" ? edtFinalWt : edtInitialWt)
                 ->setText(weight ? FromBytes(FormatFixed3(*weight, separator)) : QString());
         }
@@ -526,12 +527,11 @@ void TfrmJob::edtJobCodeChange() {
 }
 
 void TfrmJob::StoreEditsInRecord() {
-    for (const char* key :
-         {"JOBCODE", "SITENAME", "STATIONCODE", "OPERATORS", "USER1", "USER2", "FILTERID"})
-        JobData.SetJobValue(key, ToBytes(fieldFor(key)->text()));
-    const std::string separator = LocaleDecimalSeparator();
-    JobData.SetJobValue("FINALWT", FormatFixed3(weightOf(edtFinalWt), separator));
-    JobData.SetJobValue("INITIALWT", FormatFixed3(weightOf(edtInitialWt), separator));
+    StoreJobEntries(
+        JobData,
+        {[this](std::string_view key) { return ToBytes(fieldFor(std::string(key))->text()); },
+         ToBytes(edtFinalWt->text()), ToBytes(edtInitialWt->text())},
+        LocaleDecimalSeparator());
     for (size_t i = JobData.Count(); i-- > 0;)
         if (JobData.KeyAt(i).starts_with("NOTE"))
             JobData.Delete(i);

@@ -335,7 +335,7 @@ void TfrmVRXLink::actCloseExecute() {
 }
 
 void TfrmVRXLink::AdvOfficeStatusBar1Click() {
-    TfrmAbout about(*this);
+    TfrmAbout about(this, AboutNeeds());
     about.exec();
 }
 
@@ -347,7 +347,7 @@ JobRecord parseSummary(const std::vector<std::string>& lines) {
 
 void TfrmVRXLink::actSetupExecute() {
     TfrmVRXConfig setup(
-        *this, [this] { return ListComPorts(); },
+        this, SetupNeeds(), [this] { return ListComPorts(); },
         [this](int port) { return m_link->DescribeComPort(port); },
         [this] { return SearchForUnits(*m_link, parseSummary); });
     setup.exec();
@@ -409,6 +409,14 @@ void TfrmVRXLink::actBatteryExecute() {
 
 TJobWindowNeeds TfrmVRXLink::JobWindowNeeds() {
     return {&siLangDispatcher1, &LanguageTable(), [this] { actHelpExecute(); }};
+}
+
+TAboutNeeds TfrmVRXLink::AboutNeeds() {
+    return {&siLangDispatcher1, &LanguageTable()};
+}
+
+TSetupNeeds TfrmVRXLink::SetupNeeds() {
+    return {&siLangDispatcher1, &LanguageTable(), [this] { ApplyTheme(); }};
 }
 
 void TfrmVRXLink::actLibraryExecute() {

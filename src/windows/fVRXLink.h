@@ -21,6 +21,8 @@ class TCommandPanel;
 class TKeyPreview;
 class TStatusBar;
 class TfrmJobLibrary;
+struct TAboutNeeds;
+struct TSetupNeeds;
 
 class TfrmVRXLink : public QWidget {
     Q_OBJECT
@@ -36,6 +38,9 @@ public:
     TsiLang& LanguageTable() { return siLang1.Table(); }
     // What the job windows opened from here, and from the job library, are given.
     TJobWindowNeeds JobWindowNeeds();
+    // What the about box and the Setup window are handed (fVRXAbout.h, fVRXConfig.h).
+    TAboutNeeds AboutNeeds();
+    TSetupNeeds SetupNeeds();
 
     void ApplyTheme();
 

@@ -3,6 +3,7 @@
 // what the job window saves for the same summary.
 #include "CsvText.h"
 #include "JobFile.h"
+#include "LibraryScan.h"
 #include "TestFiles.h"
 #include "WindowTestEnv.h"
 #include "fVRXJob.h"
@@ -340,9 +341,9 @@ private slots:
         QCOMPARE(rows.size(), 4);
         const QStringList& header = rows[0];
         QCOMPARE(header.mid(0, 4), (QStringList{"JOBFILE", "JOBDIR", "NAME", "MODEL"}));
-        QCOMPARE(header.mid(33, 7), (QStringList{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV",
+        QCOMPARE(header.mid(36, 7), (QStringList{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV",
                                                  "FLOWCHECK", "Amendments", "Last amended"}));
-        QCOMPARE(header.mid(40), (QStringList{"NOTE0", "EXTRA"}));
+        QCOMPARE(header.mid(43), (QStringList{"NOTE0", "EXTRA"}));
 
         const QString lab = m_env->path("lab") + "/";
         QMap<QString, QString> good = {{"JOBFILE", "A.VLA"},
@@ -352,6 +353,7 @@ private slots:
                                        {"VERSION", "1.2.01"},
                                        {"SN", "00099"},
                                        {"DOWNLOADED", "2009 21 JAN  18:15:54"},
+                                       {"DOWNLOADED_ISO", "2009-01-21T18:15:54"},
                                        {"PUMPTIME", "0062:58"},
                                        {"M3A", "24.0"},
                                        {"M3S", "23.5"},
@@ -370,7 +372,7 @@ private slots:
                                        {"NOTE0", "Filter handled with gloves"}};
         QMap<QString, QString> withComma = good;
         withComma["JOBFILE"] = "B.vla";
-        withComma["FINALWT"] = "1,250";
+        withComma["FINALWT"] = "1.250"; // a point, whatever separator the file holds
         QMap<QString, QString> withoutM3S = good;
         withoutM3S["JOBFILE"] = "C.VLA";
         withoutM3S.remove("M3S");
@@ -759,8 +761,8 @@ private slots:
         QCOMPARE(cli({}).status, 2);
         const CliRun exportHelp = cli({"export", "--help"});
         for (const char* told : {"--spreadsheet", "byte-order mark", "_RECORD",
-                                 "keep the decimal separator they were saved",
-                                 "computed columns always use a point", "standard output"})
+                                 "Every number is written with a decimal point", "ISO 8601",
+                                 "AMENDMENTS_RECORD", "subfolders", "standard output"})
             QVERIFY2(exportHelp.out.simplified().contains(told), told);
     }
 
@@ -777,6 +779,27 @@ private slots:
         QCOMPARE(run.status, 0);
         QCOMPARE(run.errLines, QStringList());
         QVERIFY(run.out.contains("COM5\t"));
+    }
+
+    // Standard error carries the program's own words only: Qt's notes about the offscreen
+    // platform on which the chart is laid out are not for the person running the command.
+    void trendSaysNothingOnStandardError_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("png by site") << QStringList{"--by", "site", "--png", "t.png"};
+        QTest::newRow("svg by sampler") << QStringList{"--by", "sampler", "--svg", "t.svg"};
+    }
+    void trendSaysNothingOnStandardError() {
+        QFETCH(QStringList, args);
+        QStringList job = kWeighedJob;
+        job << "STARTDATE=09-20-JAN"
+            << "STARTTIME=08:00:00"
+            << "SITENAME=Mill Lane";
+        QVERIFY(QDir().mkpath(m_env->path("caller/lab")));
+        writeFile(m_env->path("caller/lab/A.VLA"), jobText(job).toLatin1());
+        const CliRun run = cli(QStringList{"trend", "lab"} + args);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.errLines, QStringList());
+        QVERIFY(QFileInfo(m_env->path("caller/" + args.last())).size() > 0);
     }
 
     void exportTakesNamesAsTyped_data() {
@@ -929,6 +952,68 @@ private slots:
             QCOMPARE(cell("U"), QString::fromUtf8("\u0081\u008D\u008F\u0090\u009D"));
             QCOMPARE(cell("NOTE1"), spreadsheet ? QString("'=cmd()") : QString("=cmd()"));
         }
+    }
+
+    // A folder as labs keep them: subfolders, links to a job and to a folder, and files named
+    // like jobs that are none. list, export and the Job Library's scan find the same jobs and
+    // name the same skipped files.
+    void listExportAndLibraryFindTheSameJobs() {
+        const QString lab = m_env->path("caller/lab");
+        QVERIFY(QDir().mkpath(lab + "/sub/deeper"));
+        QVERIFY(QDir().mkpath(lab + "/folder.VLA"));
+        const QByteArray job = jobText(kWeighedJob).toLatin1();
+        for (const char* name : {"A.VLA", "sub/b.vla", "sub/deeper/C.VLA", "folder.VLA/D.VLA"})
+            writeFile(lab + "/" + name, job);
+        writeFile(lab + "/notes.txt", "not a job");
+        writeFile(lab + "/binary.VLA", QByteArray("SN=1\0\r\n", 7));
+        QVERIFY(QFile::link(lab + "/A.VLA", lab + "/link.VLA"));
+        QVERIFY(QFile::link(lab + "/gone.VLA", lab + "/dangling.VLA"));
+        QVERIFY(QFile::link(lab, lab + "/sub/loop"));
+        QCOMPARE(mkfifo((lab + "/pipe.VLA").toLocal8Bit().constData(), 0600), 0);
+
+        const auto skippedOf = [](const QStringList& errLines) {
+            QSet<QString> paths;
+            for (const QString& line : errLines) {
+                const QString prefix = "vrxlink-cli: skipped ";
+                if (!line.startsWith(prefix))
+                    qWarning("unexpected: %s", qPrintable(line));
+                paths << line.mid(prefix.size()).section(": ", 0, 0);
+            }
+            return paths;
+        };
+        const QSet<QString> jobs = {lab + "/A.VLA", lab + "/sub/b.vla", lab + "/sub/deeper/C.VLA",
+                                    lab + "/folder.VLA/D.VLA", lab + "/link.VLA"};
+        const QSet<QString> skipped = {lab + "/binary.VLA", lab + "/dangling.VLA",
+                                       lab + "/pipe.VLA"};
+
+        const CliRun list = cli({"list", "lab"});
+        QCOMPARE(list.status, 8);
+        QSet<QString> listed;
+        for (const QString& line : list.out.split('\n', Qt::SkipEmptyParts).mid(1))
+            listed << lab + "/" + line.section('\t', 0, 0);
+        QCOMPARE(listed, jobs);
+        QCOMPARE(skippedOf(list.errLines), skipped);
+
+        const CliRun exported = cli({"export", "lab", "--csv", "-"});
+        QCOMPARE(exported.status, 8);
+        const QList<QStringList> rows = parseCsv(exported.outBytes);
+        QSet<QString> exportedJobs;
+        for (const QStringList& row : rows.mid(1))
+            exportedJobs << row.value(rows[0].indexOf("JOBDIR")) +
+                                row.value(rows[0].indexOf("JOBFILE"));
+        QCOMPARE(exportedJobs, jobs);
+        QCOMPARE(skippedOf(exported.errLines), skipped);
+
+        TLibraryContext context;
+        context.DataFolder = lab;
+        const TLibraryScan scan = ScanLibrary(context);
+        QSet<QString> scanned, scanSkipped;
+        for (const TLibraryRow& row : scan.Rows)
+            scanned << row.FilePath;
+        for (const TLibrarySkip& skip : scan.Skipped)
+            scanSkipped << skip.FilePath;
+        QCOMPARE(scanned, jobs);
+        QCOMPARE(scanSkipped, skipped);
     }
 
     void reportNamesTheDataFileByItsRealName() {

@@ -24,7 +24,8 @@ for f in bin/vrxlink bin/vrxlink-cli bin/vrxlink-sim \
     share/metainfo/$app.metainfo.xml share/man/man1/vrxlink.1.gz \
     share/man/man1/vrxlink-cli.1.gz share/man/man1/vrxlink-sim.1.gz \
     share/vrxlink/guide/en/index.html share/vrxlink/guide/es/index.html \
-    share/doc/vrxlink/guide/en/index.html share/doc/vrxlink/copyright; do
+    share/doc/vrxlink/guide/en/index.html share/doc/vrxlink/copyright \
+    share/bash-completion/completions/vrxlink-cli; do
     [ -s "$prefix/$f" ] || fail "missing $f"
 done
 for f in vrxlink vrxlink-cli vrxlink-sim; do

@@ -19,7 +19,8 @@ contents=$(dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./|/|')
 for f in /usr/share/doc/vrxlink/copyright /usr/share/doc/vrxlink/changelog.Debian.gz \
     /usr/share/vrxlink/guide/en/index.html /usr/share/vrxlink/guide/es/index.html \
     /usr/share/man/man1/vrxlink.1.gz /usr/share/man/man1/vrxlink-cli.1.gz \
-    /usr/share/man/man1/vrxlink-sim.1.gz /usr/bin/vrxlink; do
+    /usr/share/man/man1/vrxlink-sim.1.gz /usr/bin/vrxlink \
+    /usr/share/bash-completion/completions/vrxlink-cli; do
     grep -q -x -F "$f" <<<"$contents" || fail "the package lacks $f"
 done
 docs=$(grep -E '^/usr/share/doc/[^/]+/?$' <<<"$contents" | sed 's|/$||' | sort -u)

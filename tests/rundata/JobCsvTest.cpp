@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 namespace {
@@ -39,14 +40,19 @@ TEST(JobCsv, FixedColumnsThenComputedThenOthersInOrderOfFirstAppearance) {
     first.Append("Extra=1");
     JobRecord second({"note1=b", "NAME=x", "extra=2", "ZZ=z", "no key here"});
     const auto columns = JobCsvColumns({first, second});
-    ASSERT_EQ(columns.size(), 33u + 7u + 4u);
+    ASSERT_EQ(columns.size(), 36u + 7u + 4u);
     EXPECT_EQ(columns[0], "JOBFILE");
     EXPECT_EQ(columns[2], "NAME");
-    EXPECT_EQ(columns[32], "INITIALWT");
-    EXPECT_EQ(std::vector<std::string>(columns.begin() + 33, columns.begin() + 40),
+    EXPECT_EQ(std::vector<std::string>(columns.begin() + 6, columns.begin() + 8),
+              (std::vector<std::string>{"DOWNLOADED", "DOWNLOADED_ISO"}));
+    EXPECT_EQ(std::vector<std::string>(columns.begin() + 20, columns.begin() + 26),
+              (std::vector<std::string>{"STARTDATE", "STARTTIME", "START_ISO", "STOPDATE",
+                                        "STOPTIME", "STOP_ISO"}));
+    EXPECT_EQ(columns[35], "INITIALWT");
+    EXPECT_EQ(std::vector<std::string>(columns.begin() + 36, columns.begin() + 43),
               (std::vector<std::string>{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV", "FLOWCHECK",
                                         "Amendments", "Last amended"}));
-    EXPECT_EQ(std::vector<std::string>(columns.begin() + 40, columns.end()),
+    EXPECT_EQ(std::vector<std::string>(columns.begin() + 43, columns.end()),
               (std::vector<std::string>{"NOTE0", "EXTRA", "NOTE1", "ZZ"}));
 }
 
@@ -74,7 +80,7 @@ TEST(JobCsv, ValuesComputedValuesAndFlowCheckCellByCell) {
     EXPECT_EQ(cell(rows, 1, "FLOWDEV"), "-14.2");
     EXPECT_EQ(cell(rows, 1, "FLOWCHECK"), "outside tolerance");
 
-    EXPECT_EQ(cell(rows, 2, "FINALWT"), "1,250") << "as the file holds it";
+    EXPECT_EQ(cell(rows, 2, "FINALWT"), "1.250") << "with a point, whatever the file holds";
     EXPECT_EQ(cell(rows, 2, "DELTAWT"), "0.250") << "a decimal comma weight is read";
     EXPECT_EQ(cell(rows, 2, "ACTCONC"), "10.417");
 
@@ -183,7 +189,7 @@ TEST(JobCsv, SpreadsheetFlavourShowsFormulaTextAsTextAndKeepsNumbers) {
                  {"FILTERID", "", ""},
                  {"TEMPMIN", "-5.2", "-5.2"},
                  {"TEMPMAX", "+7", "+7"},
-                 {"TEMPAVG", "-1,5", "-1,5"},
+                 {"TEMPAVG", "-1,5", "-1.5"},
                  {"BPMIN", "-=1", "'-=1"},
                  {"BPMAX", "=1", "'=1"},
                  {"M3A", "-", "'-"}};
@@ -202,4 +208,59 @@ TEST(JobCsv, SpreadsheetFlavourShowsFormulaTextAsTextAndKeepsNumbers) {
     const std::string plain = JobsToCsv({job}, 5.0, ".");
     EXPECT_FALSE(plain.starts_with("\xEF\xBB\xBF"));
     EXPECT_EQ(cell(ParseCsv(plain), 1, "JOBCODE"), "=1+2") << "plain CSV keeps every text";
+}
+
+TEST(JobCsv, ColumnNamesAreUniqueInAnyLetterCase) {
+    JobRecord clash(kSummary);
+    for (const char* line : {"AMENDMENTS=3", "Last Amended=yesterday", "start_iso=x",
+                             "Downloaded_ISO=y", "STOP_ISO_RECORD=z"})
+        clash.Append(line);
+    const auto rows = ParseCsv(JobsToCsv({clash}, 5.0, "."));
+    std::set<std::string> folded;
+    for (const std::string& name : rows.at(0)) {
+        std::string upper = name;
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(folded.insert(upper).second) << name << " twice in some letter case";
+    }
+    EXPECT_EQ(cell(rows, 1, "Amendments"), "0");
+    EXPECT_EQ(cell(rows, 1, "AMENDMENTS_RECORD"), "3");
+    EXPECT_EQ(cell(rows, 1, "LAST AMENDED_RECORD"), "yesterday");
+    EXPECT_EQ(cell(rows, 1, "START_ISO_RECORD"), "x");
+    EXPECT_EQ(cell(rows, 1, "DOWNLOADED_ISO_RECORD"), "y");
+    EXPECT_EQ(cell(rows, 1, "STOP_ISO_RECORD_RECORD"), "z");
+}
+
+TEST(JobCsv, TimesInIso8601BesideTheUnitsText) {
+    JobRecord job(kSummary);
+    job.SetJobValue("STARTDATE", "09-20-JAN");
+    job.SetJobValue("STARTTIME", "18:15:00");
+    job.SetJobValue("STOPDATE", "09-21-JAN");
+    job.SetJobValue("STOPTIME", "bad");
+    JobRecord unreadable({"DOWNLOADED=yesterday", "STARTDATE=09-30-FEB"});
+    const auto rows = ParseCsv(JobsToCsv({job, unreadable}, 5.0, ","));
+    EXPECT_EQ(cell(rows, 1, "DOWNLOADED"), "2009 21 JAN  18:15:54");
+    EXPECT_EQ(cell(rows, 1, "DOWNLOADED_ISO"), "2009-01-21T18:15:54");
+    EXPECT_EQ(cell(rows, 1, "START_ISO"), "2009-01-20T18:15:00");
+    EXPECT_EQ(cell(rows, 1, "STOP_ISO"), "2009-01-21") << "a date alone without its time";
+    EXPECT_EQ(cell(rows, 2, "DOWNLOADED"), "yesterday");
+    EXPECT_EQ(cell(rows, 2, "DOWNLOADED_ISO"), "");
+    EXPECT_EQ(cell(rows, 2, "START_ISO"), "");
+}
+
+TEST(JobCsv, EveryStoredNumberIsWrittenWithAPoint) {
+    JobRecord job(kSummary);
+    for (const char* line :
+         {"M3A=24,0", "TEMPMIN=-5,5", "BPAVG= 101.3\t", "FINALWT=1,250\t", "QSET=n/a"})
+        job.SetJobValue(std::string(line).substr(0, std::string(line).find('=')),
+                        std::string(line).substr(std::string(line).find('=') + 1));
+    for (const char* separator : {".", ","}) {
+        const auto rows = ParseCsv(JobsToCsv({job}, 5.0, separator));
+        EXPECT_EQ(cell(rows, 1, "M3A"), "24.0") << separator;
+        EXPECT_EQ(cell(rows, 1, "TEMPMIN"), "-5.5") << separator;
+        EXPECT_EQ(cell(rows, 1, "BPAVG"), "101.3") << separator;
+        EXPECT_EQ(cell(rows, 1, "FINALWT"), "1.250") << separator;
+        EXPECT_EQ(cell(rows, 1, "QSET"), "n/a") << "text that is no number stays";
+        EXPECT_EQ(cell(rows, 1, "DELTAWT"), "0.250") << separator;
+    }
 }

@@ -1,5 +1,6 @@
 #include "LangAbout.h"
 #include "LangControlNames.h"
+#include "LangMainWindow.h"
 #include "ScreenReader.h"
 #include "StatusBar.h"
 #include "Theme.h"
@@ -69,7 +70,7 @@ private slots:
         WindowTestEnv env;
         TfrmVRXLink main;
         main.show();
-        TfrmAbout about(main);
+        TfrmAbout about(&main, main.AboutNeeds());
         about.show();
         for (const char* name : {"Label1", "OvcURL1", "OvcURL2"})
             QVERIFY2(!about.findChild<QWidget*>(name)->isVisible(), name);
@@ -82,6 +83,22 @@ private slots:
                      qPrintable(label->text()));
     }
 
+    // The box takes only what it needs: any window with a language dispatcher and a table of
+    // dialog captions opens it, and it follows that dispatcher's language.
+    void opensWithItsNeedsAloneAndFollowsTheirLanguage() {
+        WindowTestEnv env;
+        QWidget opener;
+        TsiLangDispatcher languages;
+        const TsiLang captions = MakeMainWindowTable();
+        TfrmAbout about(&opener, TAboutNeeds{&languages, &captions});
+        about.show();
+        QCOMPARE(about.findChild<QLabel*>("lblVersion")->text(), QString("Version 1.1.0.3"));
+        QVERIFY(languages.SetActiveLanguage(kLanguageSpanish));
+        QCOMPARE(about.findChild<QLabel*>("lblVersion")->text(),
+                 QString::fromUtf8("Versi\u00f3n 1.1.0.3"));
+        QCOMPARE(about.parentWidget(), &opener);
+    }
+
     // What a screen reader announces: the version line and the e-mail link by their texts,
     // in the language the box shows at that moment.
     void screenReaderReadsTheLinesInTheActiveLanguage() {
@@ -89,7 +106,7 @@ private slots:
         env.writeSettings("[Distributor]\nEMAIL=info@airlab.test\n");
         TfrmVRXLink main;
         main.show();
-        TfrmAbout about(main);
+        TfrmAbout about(&main, main.AboutNeeds());
         about.show();
         const QStringList english = {"lblVersion=Version 1.1.0.3",
                                      "OvcURL2=Click here to Email VRX"};
@@ -120,7 +137,7 @@ private slots:
         env.writeSettings("[Settings]\nLANGUAGE=" + std::to_string(language) + "\n");
         TfrmVRXLink main;
         main.show();
-        TfrmAbout about(main);
+        TfrmAbout about(&main, main.AboutNeeds());
         QCOMPARE(about.findChild<QLabel*>("lblVersion")->text(), version);
         QCOMPARE(about.windowTitle(), title);
         QCOMPARE(about.findChild<QLabel*>("OvcURL2")->text(), mailLink);
@@ -136,7 +153,7 @@ private slots:
     void escClosesAndOtherKeysDoNot() {
         WindowTestEnv env;
         TfrmVRXLink main;
-        TfrmAbout about(main);
+        TfrmAbout about(&main, main.AboutNeeds());
         about.show();
         QTest::keyClick(&about, Qt::Key_Return);
         QTest::keyClick(&about, Qt::Key_W, Qt::ControlModifier);
@@ -161,7 +178,7 @@ private slots:
         WindowTestEnv env;
         Config.Theme = theme;
         TfrmVRXLink main;
-        TfrmAbout about(main);
+        TfrmAbout about(&main, main.AboutNeeds());
         QCOMPARE(about.findChild<QWidget*>("pnlLower")->palette().color(QPalette::Window), panel);
         QCOMPARE(textColour(&about), text);
         QCOMPARE(textColour(about.findChild<QWidget*>("Label2")), text);
@@ -174,7 +191,7 @@ private slots:
         WindowTestEnv env;
         Config.Theme = 4;
         TfrmVRXLink main;
-        TfrmAbout about(main);
+        TfrmAbout about(&main, main.AboutNeeds());
         QVERIFY(!about.findChild<QWidget*>("pnlLower")->autoFillBackground());
         QCOMPARE(textColour(about.findChild<QWidget*>("Label2")),
                  QApplication::palette().color(QPalette::WindowText));
@@ -184,7 +201,7 @@ private slots:
         WindowTestEnv env;
         Config.Theme = 1;
         TfrmVRXLink main;
-        TfrmAbout about(main);
+        TfrmAbout about(&main, main.AboutNeeds());
         about.show();
         auto* link = about.findChild<TUrlLabel*>("OvcURL1");
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));

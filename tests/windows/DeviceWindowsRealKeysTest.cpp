@@ -58,7 +58,7 @@ private slots:
     void setupPortLineFollowsAChoiceMadeWithTheKeyboard() {
         DeviceWindowRig rig({"--fast"}, "[Settings]\r\nPORT=7\r\n");
         TfrmVRXConfig setup(
-            *rig.main, [&] { return rig.main->ListComPorts(); },
+            rig.main.get(), rig.main->SetupNeeds(), [&] { return rig.main->ListComPorts(); },
             [&](int port) { return rig.main->Link().DescribeComPort(port); });
         auto* ports = setup.findChild<QComboBox*>("cbPort");
         auto* line = setup.findChild<QLabel*>("lblPortInfo");
@@ -117,7 +117,7 @@ private slots:
             return ParseRunSummary(lines, Config, naming);
         };
         TfrmVRXConfig setup(
-            *rig.main, [&] { return rig.main->ListComPorts(); }, {},
+            rig.main.get(), rig.main->SetupNeeds(), [&] { return rig.main->ListComPorts(); }, {},
             [&] { return SearchForUnits(rig.main->Link(), parse); });
         auto* ports = setup.findChild<QComboBox*>("cbPort");
         QVERIFY(FocusForReal(&setup, setup.btnFindUnit));

@@ -3,7 +3,7 @@
 // narrows the rows at once, Down and Enter open the job, Esc closes the library. Alt+N opens
 // the Trends view, which the X server shows as the window painted it; Alt+M and Alt+S switch
 // the chart, Tab reaches the chart, the arrows walk its points, Enter opens a point's job and
-// Esc closes the view.
+// Esc closes the view. Alt+E exports the chosen jobs.
 #include "JobFolderMaker.h"
 #include "JobLibraryWindow.h"
 #include "RealKeys.h"
@@ -14,6 +14,7 @@
 #include "fVRXLink.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,26 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(library));
         QVERIFY(PressRealKeys({"Escape"}));
         QVERIFY(QTest::qWaitFor([&] { return library.isNull(); }, 2000));
+    }
+
+    // Alt+E exports the chosen jobs, a workbook offered first.
+    void exportedWithAltE() {
+        QPointer<TfrmJobLibrary> library = openLibrary();
+        QVERIFY(library);
+        QVERIFY(PressRealKeys({"Down"}));
+        QVERIFY(library->grdJobs->hasFocus());
+        QVERIFY(PressRealKeys({"ctrl+a"}));
+        const QString workbook = m_env->path("chosen.xlsx");
+        m_env->dialogs.fileAnswers.push_back(workbook.toStdString());
+        QVERIFY(PressRealKeys({"alt+e"}, 400));
+        QVERIFY(!m_env->dialogs.shown.empty());
+        const ShownDialog& asked = m_env->dialogs.shown.back();
+        QCOMPARE(int(asked.kind), int(ShownDialog::Kind::SaveFile));
+        QCOMPARE(asked.file.fileName, std::string("jobs.xlsx"));
+        QVERIFY(QString::fromStdString(asked.file.filter).startsWith("Spreadsheet workbooks"));
+        QFile file(workbook);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(4) == QByteArray("PK\x03\x04"));
     }
 
     void trendsShownAndWalkedWithKeys() {

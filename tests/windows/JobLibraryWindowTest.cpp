@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -295,6 +296,19 @@ private slots:
         QVERIFY(lines[0].contains("JOBFILE,JOBDIR,NAME,MODEL"));
         QVERIFY(lines[0].contains(",DELTAWT,ACTCONC,STDCONC,FLOWDEV,FLOWCHECK"));
         QVERIFY(lines[1].contains("Harbour Road"));
+
+        // The workbook, offered first, read back by a spreadsheet reader.
+        const QString xlsx = m_env->path("chosen.xlsx");
+        m_env->dialogs.fileAnswers.push_back(xlsx.toStdString());
+        library->btnExportCsv->click();
+        QVERIFY(readFile(xlsx).startsWith("PK\x03\x04"));
+        QProcess cells;
+        cells.start("/usr/bin/python3", {XLSX_CELLS_SCRIPT, xlsx});
+        QVERIFY(cells.waitForFinished(60000));
+        const QStringList read = QString::fromUtf8(cells.readAllStandardOutput()).split('\n');
+        QCOMPARE(read.filter(QRegularExpression("^cell\tA\\d+\t")).size(), chosen + 1);
+        QVERIFY(read.contains("cell\tA1\ttext\tJOBFILE"));
+        QVERIFY(read.filter(QRegularExpression("\ttext\tHarbour Road$")).size() == chosen);
 
         const QString pdf = m_env->path("chosen.pdf");
         m_env->dialogs.fileAnswers.push_back(pdf.toStdString());

@@ -138,7 +138,7 @@ private slots:
         QVERIFY(job);
         QTest::keyClicks(job->edtFinalWt, "1.5");
         expectJobLabels(*job, english());
-        TfrmVRXConfig setup(main, [] { return std::string("COM1\nCOM3\n"); });
+        TfrmVRXConfig setup(&main, main.SetupNeeds(), [] { return std::string("COM1\nCOM3\n"); });
         setup.show();
         auto* language = setup.findChild<QComboBox*>("cbLang");
         auto* base = setup.findChild<QComboBox*>("cbJobFileBase");
@@ -181,7 +181,7 @@ private slots:
         WindowTestEnv env;
         TfrmVRXLink main;
         main.show();
-        TfrmVRXConfig setup(main, {});
+        TfrmVRXConfig setup(&main, main.SetupNeeds(), {});
         setup.show();
         QTest::keyClick(setup.findChild<QComboBox*>("cbLang"), Qt::Key_Down);
         env.dialogs.taskAnswers = {answer};
@@ -202,7 +202,7 @@ private slots:
         env.writeSettings("[Settings]\nLANGUAGE=5\n");
         TfrmVRXLink main;
         main.show();
-        TfrmVRXConfig setup(main, {});
+        TfrmVRXConfig setup(&main, main.SetupNeeds(), {});
         setup.show();
         auto* language = setup.findChild<QComboBox*>("cbLang");
         QCOMPARE(language->currentIndex(), -1);
@@ -221,7 +221,7 @@ private slots:
         env.writeSettings("[Settings]\nLANGUAGE=1\n");
         TfrmVRXLink main;
         main.show();
-        TfrmVRXConfig setup(main, {});
+        TfrmVRXConfig setup(&main, main.SetupNeeds(), {});
         setup.show();
         expectLabels(main, setup, spanish());
         QCOMPARE(setup.findChild<QComboBox*>("cbLang")->currentText(), u("Espa\u00f1ol"));

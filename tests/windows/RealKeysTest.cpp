@@ -139,7 +139,8 @@ private slots:
 
     void setupSavesOnceFromAField() {
         m_env->dialogs.taskAnswers = {};
-        TfrmVRXConfig setup(*m_main, [] { return std::string("COM1\r\n"); });
+        TfrmVRXConfig setup(m_main.get(), m_main->SetupNeeds(),
+                            [] { return std::string("COM1\r\n"); });
         auto* site = setup.findChild<QLineEdit*>("edtSiteName");
         QVERIFY(site);
         QVERIFY(FocusForReal(&setup, site));

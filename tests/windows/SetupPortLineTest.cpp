@@ -54,7 +54,7 @@ private slots:
         // COM6's adapter is away: the list offers COM5 only, the configured COM6 is kept.
         Config.Port = 6;
         TfrmVRXConfig setup(
-            main, [&] { return main.ListComPorts(); },
+            &main, main.SetupNeeds(), [&] { return main.ListComPorts(); },
             [&](int port) { return main.Link().DescribeComPort(port); });
         setup.show();
         auto* ports = setup.findChild<QComboBox*>("cbPort");

@@ -2,6 +2,7 @@
 #include "Cp1252.h"
 #include "IniFile.h"
 #include "LangControlNames.h"
+#include "LangMainWindow.h"
 #include "LangSetup.h"
 #include "StatusBar.h"
 #include "Theme.h"
@@ -38,7 +39,8 @@ struct SetupFixture {
             env.writeSettings(withProgramFolder(QString::fromStdString(settings)).toStdString());
         main = std::make_unique<TfrmVRXLink>();
         main->show();
-        setup = std::make_unique<TfrmVRXConfig>(*main, [] { return std::string(kPorts); });
+        setup = std::make_unique<TfrmVRXConfig>(main.get(), main->SetupNeeds(),
+                                                [] { return std::string(kPorts); });
         setup->show();
     }
     template <typename T> T* control(const char* name) const {
@@ -168,6 +170,26 @@ private slots:
         QCOMPARE(Config.SiteName, std::string(saved ? "River Site" : ""));
         QCOMPARE(f.savedSettings().ReadString("Defaults", "SITENAME", "absent"),
                  std::string(saved ? "River Site" : "absent"));
+    }
+
+    // Setup takes only what it needs: a language tried switches the dispatcher it was given,
+    // and leaving takes the stored language back and has the opener coloured again.
+    void opensWithItsNeedsAloneAndGivesTheLanguageBack() {
+        WindowTestEnv env;
+        QWidget opener;
+        TsiLangDispatcher languages;
+        const TsiLang captions = MakeMainWindowTable();
+        int themed = 0;
+        TfrmVRXConfig setup(&opener, TSetupNeeds{&languages, &captions, [&themed] { ++themed; }},
+                            [] { return std::string(kPorts); });
+        setup.show();
+        QTest::keyClick(setup.findChild<QComboBox*>("cbLang"), Qt::Key_Down);
+        QCOMPARE(languages.ActiveLanguage(), kLanguageSpanish);
+        env.dialogs.taskAnswers = {kFirstButtonResult + 1}; // do not save
+        QTest::mouseClick(setup.findChild<QWidget*>("AdvSmoothButton2"), Qt::LeftButton);
+        QCOMPARE(languages.ActiveLanguage(), kLanguageEnglish);
+        QVERIFY(themed > 0);
+        QCOMPARE(setup.parentWidget(), &opener);
     }
 
     void themeChangeThenCancelAndNoKeepsTheOldTheme() {
@@ -529,7 +551,7 @@ private slots:
             return d;
         };
         TfrmVRXConfig setup(
-            main, [&present] { return present; }, describe);
+            &main, main.SetupNeeds(), [&present] { return present; }, describe);
         setup.show();
         auto* list = setup.findChild<QComboBox*>("cbPort");
         const auto items = [list] {

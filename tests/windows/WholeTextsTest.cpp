@@ -211,7 +211,7 @@ private slots:
         problems << look(job, "job window");
         job->close();
 
-        TfrmVRXConfig setup(*m_main, [] { return std::string("COM1"); });
+        TfrmVRXConfig setup(m_main.get(), m_main->SetupNeeds(), [] { return std::string("COM1"); });
         setup.show();
         problems << look(&setup, "setup");
         setup.hide();

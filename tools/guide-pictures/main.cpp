@@ -3,10 +3,12 @@
 // simulated unit and the language), runs each command of the main window and saves each
 // window it opens as a PNG file. scripts/guide-pictures runs it once per language, against
 // one simulated unit whose summary is a day-long run, so every picture shows the same run.
+#include "JobHistoryView.h"
 #include "MessageBoxes.h"
 #include "ProgramFolder.h"
 #include "ProgramIdentity.h"
 #include "QtDialogs.h"
+#include "TrendsView.h"
 #include "fJobLibrary.h"
 #include "fVRXJob.h"
 #include "fVRXLink.h"
@@ -99,23 +101,34 @@ QList<TfrmJob*> jobWindows() {
     return jobs;
 }
 
+// The job library over the data folder, once every file is read, and its Trends view.
+void takeLibraryPictures(TfrmVRXLink& main) {
+    main.actLibrary->trigger();
+    auto* library = main.findChild<TfrmJobLibrary*>();
+    if (!library) {
+        std::cerr << "Ctrl+L opened no job library\n";
+        ++g_failures;
+        return;
+    }
+    const auto* progress = library->findChild<QProgressBar*>("prgScan");
+    for (int waited = 0; progress->isVisibleTo(library) && waited < 60000; waited += 100)
+        settle(100);
+    settle(300);
+    save(library, "job-library");
+    if (TfrmTrends* trends = library->OpenTrends()) {
+        settle(800);
+        save(trends, "trends");
+        trends->close();
+    } else {
+        std::cerr << "the library opened no Trends view\n";
+        ++g_failures;
+    }
+    library->close();
+}
+
 void takePictures(TfrmVRXLink& main) {
     settle(800);
     save(&main, "main-window");
-
-    // The job library over the data folder, once every file is read.
-    main.actLibrary->trigger();
-    if (auto* library = main.findChild<TfrmJobLibrary*>()) {
-        const auto* progress = library->findChild<QProgressBar*>("prgScan");
-        for (int waited = 0; progress->isVisibleTo(library) && waited < 60000; waited += 100)
-            settle(100);
-        settle(300);
-        save(library, "job-library");
-        library->close();
-    } else {
-        std::cerr << "Ctrl+L opened no job library\n";
-        ++g_failures;
-    }
 
     captureModal("setup", [&] { main.actSetup->trigger(); });
     captureModal("set-run", [&] { main.actRun->trigger(); });
@@ -130,7 +143,7 @@ void takePictures(TfrmVRXLink& main) {
         });
     captureModal("about", [&] { main.AdvOfficeStatusBar1Click(); });
 
-    // A downloaded run with the filter's weights typed in.
+    // A downloaded run with the filter's weights typed in, then saved, and its history.
     const int port = Config.Port;
     const QList<TfrmJob*> before = jobWindows();
     main.actDownload->trigger();
@@ -141,12 +154,26 @@ void takePictures(TfrmVRXLink& main) {
         job->findChild<QLineEdit*>("edtInitialWt")->setText("1.000");
         settle(300);
         save(job, "job");
+        if (job->btnSaveClick()) {
+            job->btnHistoryClick();
+            settle(300);
+            if (QWidget* history = job->HistoryView()) {
+                save(history, "history");
+                history->close();
+            }
+        } else {
+            std::cerr << "the job could not be saved\n";
+            ++g_failures;
+        }
         job->hide();
         job->deleteLater();
     } else {
         std::cerr << "Download opened no job window\n";
         ++g_failures;
     }
+
+    // The library over the folder's jobs, the one just saved among them.
+    takeLibraryPictures(main);
 
     // The box a Download without a configured port shows.
     Config.Port = 0;
