@@ -259,7 +259,7 @@ private slots:
         problems << look(&commands, "command list");
         commands.hide();
 
-        TfrmAbout about(*m_main);
+        TfrmAbout about(m_main.get(), m_main->AboutNeeds());
         about.show();
         problems << look(&about, "about");
         about.hide();

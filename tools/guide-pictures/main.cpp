@@ -149,6 +149,7 @@ void takePictures(TfrmVRXLink& main) {
     main.actDownload->trigger();
     if (TfrmJob* job = newestJobWindow(before)) {
         settle(500);
+        job->findChild<QLineEdit*>("edtSiteName")->setText("Mill Lane");
         job->findChild<QLineEdit*>("edtFilterID")->setText("F-0412");
         job->findChild<QLineEdit*>("edtFinalWt")->setText("1.250");
         job->findChild<QLineEdit*>("edtInitialWt")->setText("1.000");
