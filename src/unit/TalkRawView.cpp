@@ -37,6 +37,8 @@ std::string RawRow(TalkDirection direction, std::string_view bytes) {
 
 std::vector<TRawRowUpdate> TRawRowCutter::Feed(std::string_view bytes) {
     std::vector<TRawRowUpdate> updates;
+    if (bytes.empty())
+        return updates;
     for (const char c : bytes) {
         m_open += c;
         if (c == '\n' || m_open.size() == kRawRowBytes) {

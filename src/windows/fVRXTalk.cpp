@@ -119,7 +119,8 @@ void TfrmVRXTalk::buildWindow() {
     auto* selectAll = new QAction("Select All", ListBox1);
     selectAll->setShortcut(QKeySequence::SelectAll);
     selectAll->setShortcutVisibleInContextMenu(true);
-    connect(selectAll, &QAction::triggered, ListBox1, &QListWidget::selectAll);
+    connect(selectAll, &QAction::triggered, this,
+            [this] { (chkRaw->isChecked() ? ListBoxRaw : ListBox1)->selectAll(); });
     auto* save = new QAction("Save Replies...", ListBox1);
     connect(save, &QAction::triggered, this, &TfrmVRXTalk::SaveReplies);
     ListBox1->addActions({copy, selectAll, save});
@@ -185,6 +186,8 @@ void TfrmVRXTalk::buildWindow() {
     setTabOrder(XiButton1, ListBox1);
     setTabOrder(ListBox1, ListBoxRaw);
     edtCmd->setFocus();
+    // Wide enough for the whole toolbar: no command hides behind its extension button.
+    resize(std::max(kInitialWidth, layout->sizeHint().width()), kInitialHeight);
 }
 
 void TfrmVRXTalk::buildToolBar() {
@@ -269,10 +272,11 @@ void TfrmVRXTalk::keyPressEvent(QKeyEvent* event) {
 bool TfrmVRXTalk::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtCmd && event->type() == QEvent::KeyPress)
         return edtCmdKeyPress(static_cast<QKeyEvent*>(event));
-    if ((watched == ListBox1 || watched == ListBoxRaw) && event->type() == QEvent::KeyPress)
+    if (event->type() == QEvent::KeyPress && (watched == ListBox1 || watched == ListBoxRaw))
         return ListBox1KeyDown(static_cast<QKeyEvent*>(event));
-    if ((watched == ListBox1->viewport() || watched == ListBoxRaw->viewport()) &&
-        event->type() == QEvent::MouseButtonDblClick) {
+    // The raw view is made after the reply list, whose events come here from its creation.
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == ListBox1->viewport() || (ListBoxRaw && watched == ListBoxRaw->viewport()))) {
         ListBox1DblClick();
         return true;
     }

@@ -91,17 +91,17 @@ public:
     LineCapture DataCapture3;
 
     // Raw view: the bytes each way in hexadecimal, shown instead of the reply list.
-    QListWidget* ListBoxRaw;
-    QCheckBox* chkRaw;
-    QPushButton* btnOpenLogFolder;
+    QListWidget* ListBoxRaw = nullptr;
+    QCheckBox* chkRaw = nullptr;
+    QPushButton* btnOpenLogFolder = nullptr;
     // Line control on the toolbar (and Ctrl+B, Ctrl+D, Ctrl+R); why the port refused.
-    QAction* actBreak;
-    QAction* actDtr;
-    QAction* actRts;
-    QToolButton* tbBreak;
-    QToolButton* tbDtr;
-    QToolButton* tbRts;
-    QLabel* lblLineControl;
+    QAction* actBreak = nullptr;
+    QAction* actDtr = nullptr;
+    QAction* actRts = nullptr;
+    QToolButton* tbBreak = nullptr;
+    QToolButton* tbDtr = nullptr;
+    QToolButton* tbRts = nullptr;
+    QLabel* lblLineControl = nullptr;
 
 signals:
     // The status line changed; one signal per change of the port's state.

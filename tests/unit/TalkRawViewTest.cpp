@@ -8,6 +8,10 @@ namespace {
 using Updates = std::vector<TRawRowUpdate>;
 } // namespace
 
+void PrintTo(const TRawRowUpdate& u, std::ostream* out) {
+    *out << (u.ReplacesLast ? "replaces " : "new ") << testing::PrintToString(u.Bytes);
+}
+
 TEST(RawRows, HexAndTextOfEachByte) {
     const struct {
         const char* name;

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 class TalkRealKeysTest : public QObject {
     Q_OBJECT

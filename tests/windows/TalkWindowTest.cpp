@@ -381,7 +381,8 @@ private slots:
         QCOMPARE(t.window->edtCmd->text(), QString("Typed=1"));
     }
 
-    void toolbarHasThreeGroups() {
+    // The three groups of commands, then line control in a group of its own.
+    void toolbarHasThreeGroupsOfCommandsThenLineControl() {
         WindowTestEnv env;
         Terminal t;
         QStringList order;
@@ -392,7 +393,7 @@ private slots:
                 order << t.window->ToolBar1->widgetForAction(action)->objectName();
         }
         QCOMPARE(order, (QStringList{"tbSummary", "|", "tbShow", "tbSave", "tbReset", "|", "tbRun",
-                                     "tbStop"}));
+                                     "tbStop", "|", "tbBreak", "tbDtr", "tbRts"}));
         QCOMPARE(t.window->windowTitle(), QString("VRX Talk"));
         QCOMPARE(t.window->btnSend->text(), QString("Send"));
         QCOMPARE(t.window->btnClear->text(), QString("Clear"));
@@ -726,11 +727,9 @@ private slots:
         QCOMPARE(t.replies().last(),
                  QString("Flow 4.29 Temp 18.1 BP 753 #%1").arg(kMaxReplyLines + 4));
     }
-};
 
-class TalkServiceToolsTest : public QObject {
-    Q_OBJECT
-private slots:
+    // ---- Service tools: selection after Send, session log, raw view, line control ----
+
     // The command stays in the box after Send, selected: typing replaces it, Enter repeats it.
     void afterSendTheCommandIsSelected() {
         WindowTestEnv env;
@@ -999,6 +998,18 @@ private slots:
         QCOMPARE(sim.Received(), frame("go"));
     }
 
+    // None of the toolbar's buttons hides behind the toolbar's extension at the first size.
+    void everyToolbarButtonShowsAtTheFirstSize() {
+        WindowTestEnv env;
+        Config.Port = 0;
+        Terminal t;
+        t.show();
+        for (QAction* action : t.window->ToolBar1->actions())
+            if (!action->isSeparator())
+                QVERIFY2(t.window->ToolBar1->widgetForAction(action)->isVisible(),
+                         qPrintable(action->text()));
+    }
+
     void lineControlWaitsForAnOpenPort() {
         WindowTestEnv env;
         Config.Port = 0;
@@ -1024,11 +1035,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TalkWindowTest window;
-    TalkServiceToolsTest tools;
-    return QTest::qExec(&window, argc, argv) | QTest::qExec(&tools, argc, argv);
-}
+QTEST_MAIN(TalkWindowTest)
 #include "TalkWindowTest.moc"
