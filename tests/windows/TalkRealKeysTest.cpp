@@ -66,6 +66,10 @@ private slots:
         CommandHistory history;
         TfrmVRXTalk talk(link, history);
         QVERIFY(FocusForReal(&talk, talk.edtCmd));
+        // A command sent stays selected in the box; the keys are the line's, not the box's.
+        QVERIFY(PressRealKeys({"g", "o", "Return"}));
+        QTRY_COMPARE(sim.Received(), QByteArray("\x01go\r"));
+        QCOMPARE(talk.edtCmd->selectedText(), QString("go"));
         QSignalSpy changes(&link, &TDeviceLink::lineControlChanged);
         QVERIFY(PressRealKeys({"ctrl+b"}, 0));
         QTRY_COMPARE(changes.count(), 2); // the break began and ended
@@ -77,8 +81,9 @@ private slots:
         QVERIFY(!talk.tbDtr->isChecked());
         QVERIFY(PressRealKeys({"ctrl+r"}));
         QVERIFY(talk.lblLineControl->text().startsWith("RTS could not be set: "));
-        QCOMPARE(talk.edtCmd->text(), QString());
-        QCOMPARE(sim.Received(), QByteArray());
+        QCOMPARE(talk.edtCmd->text(), QString("go"));
+        QCOMPARE(talk.edtCmd->selectedText(), QString("go"));
+        QCOMPARE(sim.Received(), QByteArray("\x01go\r"));
         talk.close();
     }
 };
