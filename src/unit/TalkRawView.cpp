@@ -24,7 +24,7 @@ std::string RawBytesText(std::string_view bytes) {
     std::string text;
     for (const char c : bytes)
         text += IsTalkControlByte(static_cast<unsigned char>(c)) ? std::string(kControlMark)
-                                                                  : Cp1252ToUtf8({&c, 1});
+                                                                 : Cp1252ToUtf8({&c, 1});
     return text;
 }
 

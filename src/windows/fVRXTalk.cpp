@@ -574,8 +574,8 @@ void TfrmVRXTalk::logEntry(bool sent, const std::string& text, const QDateTime& 
         return;
     const auto failure = sent ? m_log->Sent(text, when) : m_log->Received(text, when);
     btnOpenLogFolder->setToolTip(
-        FromUtf8((failure ? "Session log not written: " : "Session log: ") +
-                 m_log->FilePath(when) + (failure ? " (" + *failure + ")" : "")));
+        FromUtf8((failure ? "Session log not written: " : "Session log: ") + m_log->FilePath(when) +
+                 (failure ? " (" + *failure + ")" : "")));
     // Said once: a log that cannot be written now will not be written a line later either.
     if (failure && !m_logFailureShown) {
         m_logFailureShown = true;
@@ -680,7 +680,7 @@ void TfrmVRXTalk::showLineControl() {
     show(actRts, "RTS", m_link.RtsState());
     actBreak->setEnabled(open);
     actBreak->setChecked(m_link.BreakOn());
-    actBreak->setToolTip(m_link.BreakOn() ? QString("Break: the line is held at space")
-                                          : QString("Send a break of %1 ms (Ctrl+B)")
-                                                .arg(kBreakLength.count()));
+    actBreak->setToolTip(m_link.BreakOn()
+                             ? QString("Break: the line is held at space")
+                             : QString("Send a break of %1 ms (Ctrl+B)").arg(kBreakLength.count()));
 }

@@ -229,8 +229,12 @@ TEST_F(Settings, TalkLogOnUnlessTurnedOff) {
         const char* line;
         bool on;
     } cases[] = {
-        {"", true},          {"TALKLOG=1\n", true}, {"TALKLOG=0\n", false},
-        {"TALKLOG= 0 \n", false}, {"TALKLOG=\n", true}, {"TALKLOG=off\n", true},
+        {"", true},
+        {"TALKLOG=1\n", true},
+        {"TALKLOG=0\n", false},
+        {"TALKLOG= 0 \n", false},
+        {"TALKLOG=\n", true},
+        {"TALKLOG=off\n", true},
     };
     for (const auto& c : cases) {
         writeIni(std::string("[Settings]\nPORT=3\n") + c.line);

@@ -1,7 +1,7 @@
 // The terminal's session log without a port: which reply lines tell the serial number, the
 // file of a unit's day, the entries' fields and escapes, and appends to the right files.
-#include "SafeFile.h"
 #include "TalkSessionLog.h"
+#include "SafeFile.h"
 
 #include <QTimeZone>
 
@@ -99,9 +99,8 @@ TEST(TalkSessionLog, EntriesGoToTheFileOfTheUnitAndDay) {
     const auto read = [&](const char* name) {
         return ReadWholeFile((folder / name).string()).value_or("<missing>");
     };
-    EXPECT_EQ(read("unknown_2026-12-13.txt"),
-              "2026-12-13T22:15:03+01:00\tCOM5\t\t>\tsummary\n"
-              "2026-12-13T22:15:03+01:00\tCOM5\t\t<\t?\n");
+    EXPECT_EQ(read("unknown_2026-12-13.txt"), "2026-12-13T22:15:03+01:00\tCOM5\t\t>\tsummary\n"
+                                              "2026-12-13T22:15:03+01:00\tCOM5\t\t<\t?\n");
     EXPECT_EQ(read("00099_2026-12-13.txt"),
               "2026-12-13T22:15:03+01:00\tCOM5\t00099\t<\t        SN 00099\n"
               "2026-12-13T22:15:03+01:00\tCOM5\t00099\t<\t\\x01\n");

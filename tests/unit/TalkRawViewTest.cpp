@@ -47,15 +47,11 @@ TEST(RawRows, ChunksAreCutAfterLineFeedsAndFullRows) {
         std::vector<std::string> chunks;
         std::vector<Updates> updates; // per chunk
     } cases[] = {
-        {"whole lines in one chunk",
-         {"?\r\nA\r\n"},
-         {{{false, "?\r\n"}, {false, "A\r\n"}}}},
+        {"whole lines in one chunk", {"?\r\nA\r\n"}, {{{false, "?\r\n"}, {false, "A\r\n"}}}},
         {"a line in two chunks",
          {"Pump", " on\r\n", "x"},
          {{{false, "Pump"}}, {{true, "Pump on\r\n"}}, {{false, "x"}}}},
-        {"a line split between CR and LF",
-         {"ok\r", "\n"},
-         {{{false, "ok\r"}}, {{true, "ok\r\n"}}}},
+        {"a line split between CR and LF", {"ok\r", "\n"}, {{{false, "ok\r"}}, {{true, "ok\r\n"}}}},
         {"a long line fills rows",
          {std::string(20, 'W') + "\r\n"},
          {{{false, std::string(16, 'W')}, {false, "WWWW\r\n"}}}},

@@ -14,8 +14,8 @@
 #include "fVRXLink.h"
 #include "fVRXTalk.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -24,9 +24,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -877,8 +877,8 @@ private slots:
         terminal.setProcessEnvironment(environment);
         terminal.start(TALK_LOG_HELPER, {QString::fromStdString(ExeDir), "summary"});
         QVERIFY(terminal.waitForStarted());
-        const QString log = QString::fromStdString(ExeDir) + kTalkLogFolder + "/" +
-                            logFileOf("unknown");
+        const QString log =
+            QString::fromStdString(ExeDir) + kTalkLogFolder + "/" + logFileOf("unknown");
         const auto logged = [&] {
             QFile file(log);
             return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
@@ -951,11 +951,11 @@ private slots:
         QTest::addColumn<QKeySequence>("key");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("DTR by button") << "tbDtr" << QKeySequence() << "DTR could not be set: ";
-        QTest::newRow("DTR by Ctrl+D") << "tbDtr" << QKeySequence("Ctrl+D")
-                                       << "DTR could not be set: ";
+        QTest::newRow("DTR by Ctrl+D")
+            << "tbDtr" << QKeySequence("Ctrl+D") << "DTR could not be set: ";
         QTest::newRow("RTS by button") << "tbRts" << QKeySequence() << "RTS could not be set: ";
-        QTest::newRow("RTS by Ctrl+R") << "tbRts" << QKeySequence("Ctrl+R")
-                                       << "RTS could not be set: ";
+        QTest::newRow("RTS by Ctrl+R")
+            << "tbRts" << QKeySequence("Ctrl+R") << "RTS could not be set: ";
         QTest::newRow("Break by button") << "tbBreak" << QKeySequence() << "";
         QTest::newRow("Break by Ctrl+B") << "tbBreak" << QKeySequence("Ctrl+B") << "";
     }
