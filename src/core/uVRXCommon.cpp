@@ -66,6 +66,7 @@ TConfigRecord ReadSettingsFrom(const std::string& bytes) {
                      Trim(ini.ReadString("Distributor", "EMAIL", ""))};
     c.TrendReference = {readNonNegative(ini, "Trends", "REFERENCE"),
                         Trim(ini.ReadString("Trends", "REFERENCECAPTION", ""))};
+    c.TalkLog = ini.ReadInteger("Settings", "TALKLOG", 1) != 0;
     return c;
 }
 

@@ -54,6 +54,9 @@ struct TConfigRecord {
     TDistributor Distributor;
     // Read from the settings file only; no window edits it.
     TTrendReference TrendReference;
+    // Whether the terminal keeps its session log ([Settings] TALKLOG; 0 turns it off). Read
+    // from the settings file only; no window edits it.
+    bool TalkLog = true;
 
     bool operator==(const TConfigRecord&) const = default;
 };

@@ -66,6 +66,10 @@ TDeviceLink::TDeviceLink(const TConfigRecord& config, TextLookup text, QObject* 
     DataCapture2.OnMessage = [this](const std::string& m) { DataCapture2StringPacket(m); };
     connect(CommPort, &QSerialPort::readyRead, this, &TDeviceLink::CommPortReadyRead);
     connect(CommPort, &QSerialPort::errorOccurred, this, &TDeviceLink::CommPortErrorOccurred);
+    m_breakTimer.setTimerType(Qt::PreciseTimer);
+    m_breakTimer.setSingleShot(true);
+    m_breakTimer.setInterval(kBreakLength);
+    connect(&m_breakTimer, &QTimer::timeout, this, &TDeviceLink::breakTimerTimer);
 }
 
 TDeviceLink::~TDeviceLink() {
@@ -158,6 +162,11 @@ void TDeviceLink::StopCom() {
     // Hand anything still queued to the driver, so a frame written just before closing
     // still goes out.
     CommPort->flush();
+    // A break must not outlast the opening: the next one starts with the line at rest.
+    if (m_breakTimer.isActive()) {
+        m_breakTimer.stop();
+        CommPort->setBreakEnabled(false);
+    }
     CommPort->close();
     m_lastClose = std::chrono::steady_clock::now();
 }
@@ -185,6 +194,73 @@ TPortDescription TDeviceLink::DescribeComPort(int port) const {
 void TDeviceLink::WriteToPort(const std::string& bytes) {
     if (CommPort->isOpen() && !refusedWhileWaiting("WriteToPort"))
         CommPort->write(bytes.data(), qint64(bytes.size()));
+}
+
+std::string TDeviceLink::SendBreak() {
+    if (refusedWhileWaiting("SendBreak"))
+        return "an exchange with the unit is running";
+    if (!CommPort->isOpen())
+        return "the port is not open";
+    CommPort->clearError();
+    if (!CommPort->setBreakEnabled(true)) {
+        const std::string reason = CommPort->errorString().toStdString();
+        CommPort->clearError();
+        return reason;
+    }
+    m_breakTimer.start();
+    emit lineControlChanged();
+    return {};
+}
+
+void TDeviceLink::breakTimerTimer() {
+    if (CommPort->isOpen())
+        CommPort->setBreakEnabled(false);
+    emit lineControlChanged();
+}
+
+bool TDeviceLink::BreakOn() const {
+    return CommPort->isOpen() && CommPort->isBreakEnabled();
+}
+
+std::string TDeviceLink::SetDtr(bool on) {
+    return setModemLine("SetDtr", &QSerialPort::setDataTerminalReady, on);
+}
+
+std::string TDeviceLink::SetRts(bool on) {
+    return setModemLine("SetRts", &QSerialPort::setRequestToSend, on);
+}
+
+std::string TDeviceLink::setModemLine(const char* name, bool (QSerialPort::*set)(bool), bool on) {
+    if (refusedWhileWaiting(name))
+        return "an exchange with the unit is running";
+    if (!CommPort->isOpen())
+        return "the port is not open";
+    CommPort->clearError();
+    const bool done = (CommPort->*set)(on);
+    const std::string reason = done ? "" : CommPort->errorString().toStdString();
+    CommPort->clearError();
+    if (done)
+        emit lineControlChanged();
+    return reason;
+}
+
+std::optional<bool> TDeviceLink::DtrState() const {
+    return modemLineState(QSerialPort::DataTerminalReadySignal);
+}
+
+std::optional<bool> TDeviceLink::RtsState() const {
+    return modemLineState(QSerialPort::RequestToSendSignal);
+}
+
+std::optional<bool> TDeviceLink::modemLineState(int signal) const {
+    if (!CommPort->isOpen())
+        return std::nullopt;
+    CommPort->clearError();
+    const QSerialPort::PinoutSignals lines = CommPort->pinoutSignals();
+    const bool told = CommPort->error() == QSerialPort::NoError;
+    CommPort->clearError();
+    return told ? std::optional<bool>(lines.testFlag(QSerialPort::PinoutSignal(signal)))
+                : std::nullopt;
 }
 
 void TDeviceLink::CommPortReadyRead() {

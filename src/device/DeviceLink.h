@@ -27,6 +27,9 @@ class QSerialPort;
 // wait for it.
 inline constexpr std::chrono::milliseconds kQueryTimeout{3000};
 inline constexpr std::chrono::milliseconds kClosePause{300};
+// How long a break holds the line at its space level: long enough for any adapter and unit to
+// see it at 9600 baud (a character lasts about 1 ms).
+inline constexpr std::chrono::milliseconds kBreakLength{250};
 
 // Result codes of the model and version queries.
 inline constexpr int kQueryOk = 0;
@@ -81,6 +84,18 @@ public:
     // Queues bytes for the open port and returns; nothing happens while it is closed.
     void WriteToPort(const std::string& bytes);
 
+    // Line control of the open port, for the terminal: a break held for kBreakLength, and the
+    // DTR and RTS lines. Each gives the reason when the port did not do it, "" when it did:
+    // a closed port refuses everything, and a pseudo-terminal has no modem lines.
+    std::string SendBreak();
+    std::string SetDtr(bool on);
+    std::string SetRts(bool on);
+    // The lines as the port reports them; nothing when it cannot tell (closed, or a device
+    // without modem lines).
+    std::optional<bool> DtrState() const;
+    std::optional<bool> RtsState() const;
+    bool BreakOn() const;
+
     bool GetSummary();
     bool QueryShow();
     int GetDeviceModel(std::string& model, JobRecord& jobLines, const SummaryParser& parse);
@@ -109,6 +124,8 @@ signals:
     // The open port failed under the program: its device went away (an adapter pulled out)
     // or stopped working. Raised once per opening; the port stays open until StopCom.
     void portLost(const QString& reason);
+    // A break began or ended, or DTR or RTS was set.
+    void lineControlChanged();
 
 private:
     void DataCapture1StringPacket(const std::string& message);
@@ -127,10 +144,14 @@ private:
     int queryEntry(std::string& out, const char* key, JobRecord& jobLines,
                    const SummaryParser& parse);
     void showError(const std::string& keyPrefix);
+    std::string setModemLine(const char* name, bool (QSerialPort::*set)(bool), bool on);
+    std::optional<bool> modemLineState(int signal) const;
+    void breakTimerTimer();
 
     const TConfigRecord& m_config;
     TextLookup m_text;
     QSerialPort* CommPort;
+    QTimer m_breakTimer;
     int m_portNumber = 0;
     bool m_stopAtFirstLine = false;
     bool m_lossReported = false;

@@ -5,13 +5,9 @@
 
 #include <algorithm>
 
-namespace {
-// Controls of Windows-1252: the C0 range, DEL, and the five bytes the code page leaves
-// undefined, which stand for the C1 controls of the same number.
-bool isControlByte(unsigned char c) {
+bool IsTalkControlByte(unsigned char c) {
     return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
 }
-} // namespace
 
 std::string TalkFrame(std::string_view command) {
     std::string frame(1, kTalkFrameStart);
@@ -29,7 +25,7 @@ TalkTextRefusal CheckTalkText(std::string_view utf8) {
         return TalkTextRefusal::NotWindows1252;
     const std::string bytes = Utf8ToCp1252(utf8);
     if (std::any_of(bytes.begin(), bytes.end(),
-                    [](char c) { return isControlByte(static_cast<unsigned char>(c)); }))
+                    [](char c) { return IsTalkControlByte(static_cast<unsigned char>(c)); }))
         return TalkTextRefusal::ControlCharacter;
     return TalkTextRefusal::None;
 }

@@ -12,6 +12,10 @@ inline constexpr char kTalkFrameStart = 0x01;
 inline constexpr char kTalkFrameEnd = 0x0D;
 
 std::string TalkFrame(std::string_view command);
+
+// Controls of Windows-1252: the C0 range, DEL, and the five bytes the code page leaves
+// undefined, which stand for the C1 controls of the same number.
+bool IsTalkControlByte(unsigned char c);
 std::string TypedCommand(std::string_view boxText);
 
 // Why the command box's text (UTF-8, as the box shows it) cannot go to the unit as shown: a

@@ -12,6 +12,7 @@
 #include "SafeFile.h"
 #include "TalkCommands.h"
 #include "TalkFrame.h"
+#include "TalkSessionLog.h"
 #include "VrxError.h"
 #include "fTalkCmds.h"
 #include "uVRXCommon.h"
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 constexpr int kInitialWidth = 640;
@@ -40,6 +42,8 @@ constexpr int kInitialHeight = 480;
 // What a reply list entry keeps besides its text: the line's bytes and when it arrived.
 constexpr int kLineBytesRole = Qt::UserRole;
 constexpr int kArrivedRole = Qt::UserRole + 1;
+// A raw view row's direction (a TalkDirection).
+constexpr int kDirectionRole = Qt::UserRole + 2;
 constexpr const char* kTimestampFormat = "HH:mm:ss.zzz";
 
 QPushButton* makeButton(const char* name, const char* caption, QWidget* parent) {
@@ -63,6 +67,8 @@ TfrmVRXTalk::TfrmVRXTalk(TDeviceLink& link, CommandHistory& history, QWidget* pa
     connect(&m_link, &TDeviceLink::bytesReceived, this, [this](const QByteArray& bytes) {
         DataCapture3.Feed(std::string_view(bytes.constData(), size_t(bytes.size())));
     });
+    connect(&m_link, &TDeviceLink::bytesReceived, this, &TfrmVRXTalk::rawBytesReceived);
+    connect(&m_link, &TDeviceLink::lineControlChanged, this, &TfrmVRXTalk::showLineControl);
     // Queued: the port is closed from here, which must not happen inside its own signal.
     connect(&m_link, &TDeviceLink::portLost, this, &TfrmVRXTalk::portLost, Qt::QueuedConnection);
     // Scrolling lays the whole list out again: once per stretch of lines, not per line.
@@ -113,7 +119,8 @@ void TfrmVRXTalk::buildWindow() {
     auto* selectAll = new QAction("Select All", ListBox1);
     selectAll->setShortcut(QKeySequence::SelectAll);
     selectAll->setShortcutVisibleInContextMenu(true);
-    connect(selectAll, &QAction::triggered, ListBox1, &QListWidget::selectAll);
+    connect(selectAll, &QAction::triggered, this,
+            [this] { (chkRaw->isChecked() ? ListBoxRaw : ListBox1)->selectAll(); });
     auto* save = new QAction("Save Replies...", ListBox1);
     connect(save, &QAction::triggered, this, &TfrmVRXTalk::SaveReplies);
     ListBox1->addActions({copy, selectAll, save});
@@ -144,9 +151,13 @@ void TfrmVRXTalk::buildWindow() {
     connect(btnClear, &QPushButton::clicked, this, &TfrmVRXTalk::btnClearClick);
     connect(XiButton1, &QPushButton::clicked, this, &TfrmVRXTalk::XiButton1Click);
 
+    buildServiceTools();
+
     auto* status = new QHBoxLayout;
     status->addWidget(lblPortStatus, 1);
     status->addWidget(chkTimestamps);
+    status->addWidget(chkRaw);
+    status->addWidget(btnOpenLogFolder);
     status->addWidget(btnSaveReplies);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnSend);
@@ -162,16 +173,21 @@ void TfrmVRXTalk::buildWindow() {
     layout->setSpacing(4);
     layout->addWidget(ToolBar1);
     layout->addWidget(ListBox1, 1);
+    layout->addWidget(ListBoxRaw, 1);
     auto* statusRow = new QVBoxLayout;
     statusRow->setContentsMargins(6, 0, 6, 0);
     statusRow->addLayout(status);
+    statusRow->addWidget(lblLineControl);
     layout->addLayout(statusRow);
     layout->addLayout(bottom);
     setTabOrder(edtCmd, btnSend);
     setTabOrder(btnSend, btnClear);
     setTabOrder(btnClear, XiButton1);
     setTabOrder(XiButton1, ListBox1);
+    setTabOrder(ListBox1, ListBoxRaw);
     edtCmd->setFocus();
+    // Wide enough for the whole toolbar: no command hides behind its extension button.
+    resize(std::max(kInitialWidth, layout->sizeHint().width()), kInitialHeight);
 }
 
 void TfrmVRXTalk::buildToolBar() {
@@ -217,6 +233,9 @@ void TfrmVRXTalk::showEvent(QShowEvent* event) {
 }
 
 void TfrmVRXTalk::FormShow() {
+    if (Config.TalkLog)
+        m_log = std::make_unique<TTalkSessionLog>(ExeDir + kTalkLogFolder,
+                                                  "COM" + std::to_string(Config.Port));
     if (m_link.StartCom(Config.Port, false)) {
         DataCapture3.Active = true;
         showPortState(TTalkPortState::Open);
@@ -253,9 +272,11 @@ void TfrmVRXTalk::keyPressEvent(QKeyEvent* event) {
 bool TfrmVRXTalk::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtCmd && event->type() == QEvent::KeyPress)
         return edtCmdKeyPress(static_cast<QKeyEvent*>(event));
-    if (watched == ListBox1 && event->type() == QEvent::KeyPress)
+    if (event->type() == QEvent::KeyPress && (watched == ListBox1 || watched == ListBoxRaw))
         return ListBox1KeyDown(static_cast<QKeyEvent*>(event));
-    if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // The raw view is made after the reply list, whose events come here from its creation.
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == ListBox1->viewport() || (ListBoxRaw && watched == ListBoxRaw->viewport()))) {
         ListBox1DblClick();
         return true;
     }
@@ -295,7 +316,7 @@ bool TfrmVRXTalk::ListBox1KeyDown(QKeyEvent* event) {
 }
 
 void TfrmVRXTalk::SendCmd(const std::string& command) {
-    m_link.WriteToPort(TalkFrame(command));
+    writeFrame(TalkFrame(command));
 }
 
 void TfrmVRXTalk::Button1Click() {
@@ -306,10 +327,12 @@ void TfrmVRXTalk::Button1Click() {
         edtCmd->setFocus();
         return;
     }
-    ListBox1->clear();
-    m_link.WriteToPort(*frame);
+    clearReplies();
+    writeFrame(*frame);
     m_history.Add(Utf8ToCp1252(shown));
     edtCmd->setFocus();
+    // Typing replaces the command just sent, and Enter sends it again.
+    edtCmd->selectAll();
 }
 
 // The unit must receive exactly what the box shows; a text that cannot be sent so is not
@@ -325,7 +348,7 @@ void TfrmVRXTalk::refuseCommand(TalkTextRefusal refusal) {
 }
 
 void TfrmVRXTalk::toolButtonClick(const char* command) {
-    ListBox1->clear();
+    clearReplies();
     SendCmd(command);
 }
 
@@ -334,7 +357,7 @@ void TfrmVRXTalk::btnClearClick() {
 }
 
 void TfrmVRXTalk::ListBox1DblClick() {
-    ListBox1->clear();
+    clearReplies();
 }
 
 void TfrmVRXTalk::XiButton1Click() {
@@ -357,8 +380,10 @@ void TfrmVRXTalk::XiButton1Click() {
 
 void TfrmVRXTalk::DataCapture3StringPacket(const std::string& message) {
     const QDateTime arrived = QDateTime::currentDateTime();
-    for (const std::string& line : TalkReplyLines(message))
+    for (const std::string& line : TalkReplyLines(message)) {
         appendReplyLine(line, arrived);
+        logEntry(false, line, arrived);
+    }
 }
 
 void TfrmVRXTalk::appendReplyLine(const std::string& line, const QDateTime& arrived) {
@@ -376,23 +401,29 @@ void TfrmVRXTalk::appendReplyLine(const std::string& line, const QDateTime& arri
 }
 
 QString TfrmVRXTalk::shownLine(const QListWidgetItem* item) const {
-    const QString text = FromBytes(lineBytes(item));
+    const QVariant direction = item->data(kDirectionRole);
+    const QString text =
+        direction.isValid()
+            ? QString::fromStdString(RawRow(TalkDirection(direction.toInt()), lineBytes(item)))
+            : FromBytes(lineBytes(item));
     if (!chkTimestamps->isChecked())
         return text;
     return item->data(kArrivedRole).toDateTime().toString(kTimestampFormat) + "  " + text;
 }
 
 void TfrmVRXTalk::chkTimestampsClick() {
-    for (int row = 0; row < ListBox1->count(); ++row)
-        ListBox1->item(row)->setText(shownLine(ListBox1->item(row)));
+    for (QListWidget* list : {ListBox1, ListBoxRaw})
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setText(shownLine(list->item(row)));
 }
 
 void TfrmVRXTalk::CopySelectedReplies() {
-    QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    QListWidget* list = chkRaw->isChecked() ? ListBoxRaw : ListBox1;
+    QList<QListWidgetItem*> selected = list->selectedItems();
     if (selected.isEmpty())
         return;
     std::sort(selected.begin(), selected.end(),
-              [this](auto* a, auto* b) { return ListBox1->row(a) < ListBox1->row(b); });
+              [list](auto* a, auto* b) { return list->row(a) < list->row(b); });
     QStringList lines;
     for (const QListWidgetItem* item : selected)
         lines << item->text();
@@ -435,6 +466,7 @@ void TfrmVRXTalk::showPortState(TTalkPortState state, const std::string& reason)
     const QString text = FromBytes(TalkPortStatusText(state, Config.Port, devicePath(), reason));
     lblPortStatus->setText(text);
     lblPortStatus->setToolTip(text);
+    showLineControl();
     emit portStatusShown(text);
 }
 
@@ -444,6 +476,8 @@ void TfrmVRXTalk::portLost() {
         return;
     DataCapture3.Active = false;
     m_link.StopCom();
+    if (m_log)
+        m_log->ForgetUnit();
     showPortState(TTalkPortState::Unplugged);
     m_replugTimer.start();
 }
@@ -458,4 +492,195 @@ void TfrmVRXTalk::replugTimerTimer() {
     m_replugTimer.stop();
     DataCapture3.Active = true;
     showPortState(TTalkPortState::Open);
+}
+
+// ---- Session log, raw view and line control ----
+
+void TfrmVRXTalk::buildServiceTools() {
+    ListBoxRaw = new QListWidget(this);
+    ListBoxRaw->setObjectName("ListBoxRaw");
+    ListBoxRaw->setAccessibleName("Raw bytes");
+    ListBoxRaw->setFont(ListBox1->font());
+    ListBoxRaw->setUniformItemSizes(true);
+    ListBoxRaw->setTextElideMode(Qt::ElideNone);
+    ListBoxRaw->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListBoxRaw->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ListBoxRaw->addActions(ListBox1->actions());
+    ListBoxRaw->installEventFilter(this);
+    ListBoxRaw->viewport()->installEventFilter(this);
+    ListBoxRaw->hide();
+    connect(&m_followTimer, &QTimer::timeout, ListBoxRaw, &QListWidget::scrollToBottom);
+
+    chkRaw = new QCheckBox("Raw Bytes", this);
+    chkRaw->setObjectName("chkRaw");
+    chkRaw->setFocusPolicy(Qt::NoFocus);
+    connect(chkRaw, &QCheckBox::toggled, this, &TfrmVRXTalk::chkRawClick);
+    btnOpenLogFolder = makeButton("btnOpenLogFolder", "Open Log Folder", this);
+    btnOpenLogFolder->setFocusPolicy(Qt::NoFocus);
+    connect(btnOpenLogFolder, &QPushButton::clicked, this, &TfrmVRXTalk::OpenLogFolder);
+
+    ToolBar1->addSeparator();
+    const struct {
+        QAction*& action;
+        QToolButton*& button;
+        const char* name;
+        const char* caption;
+        QKeyCombination key;
+        void (TfrmVRXTalk::*handler)();
+    } lineControls[] = {
+        {actBreak, tbBreak, "tbBreak", "Send Break", Qt::CTRL | Qt::Key_B,
+         &TfrmVRXTalk::actBreakExecute},
+        {actDtr, tbDtr, "tbDtr", "DTR", Qt::CTRL | Qt::Key_D, &TfrmVRXTalk::actDtrExecute},
+        {actRts, tbRts, "tbRts", "RTS", Qt::CTRL | Qt::Key_R, &TfrmVRXTalk::actRtsExecute},
+    };
+    for (const auto& c : lineControls) {
+        c.action = ToolBar1->addAction(c.caption);
+        c.action->setCheckable(true);
+        c.action->setShortcut(QKeySequence(c.key));
+        c.action->setShortcutContext(Qt::WindowShortcut);
+        connect(c.action, &QAction::triggered, this, c.handler);
+        c.button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(c.action));
+        c.button->setObjectName(c.name);
+        c.button->setFocusPolicy(Qt::NoFocus);
+    }
+    lblLineControl = new QLabel(this);
+    lblLineControl->setObjectName("lblLineControl");
+    lblLineControl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblLineControl->setWordWrap(true);
+    lblLineControl->hide();
+}
+
+void TfrmVRXTalk::writeFrame(const std::string& frame) {
+    // What never reached the unit is neither shown as sent nor logged.
+    const bool reaches = m_link.IsOpen();
+    m_link.WriteToPort(frame);
+    if (!reaches)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    m_rawReceived.Close();
+    TRawRowCutter sent;
+    showRawRows(TalkDirection::Sent, sent.Feed(frame), now);
+    logEntry(true, frame.substr(1, frame.size() - 2), now);
+}
+
+void TfrmVRXTalk::clearReplies() {
+    ListBox1->clear();
+    ListBoxRaw->clear();
+    m_rawReceived.Close();
+}
+
+void TfrmVRXTalk::logEntry(bool sent, const std::string& text, const QDateTime& when) {
+    if (!m_log)
+        return;
+    const auto failure = sent ? m_log->Sent(text, when) : m_log->Received(text, when);
+    btnOpenLogFolder->setToolTip(
+        FromUtf8((failure ? "Session log not written: " : "Session log: ") + m_log->FilePath(when) +
+                 (failure ? " (" + *failure + ")" : "")));
+    // Said once: a log that cannot be written now will not be written a line later either.
+    if (failure && !m_logFailureShown) {
+        m_logFailureShown = true;
+        ShowErrorBox("Error", "The session log could not be written!",
+                     m_log->FilePath(when) + ": " + *failure,
+                     "The terminal goes on working; nothing more is logged until this is "
+                     "mended.");
+    }
+}
+
+std::string TfrmVRXTalk::SessionLogFile() const {
+    return m_log ? m_log->FilePath(QDateTime::currentDateTime()) : std::string();
+}
+
+void TfrmVRXTalk::OpenLogFolder() {
+    const std::string folder = ExeDir + kTalkLogFolder;
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        ShowErrorBox("Error", "The log folder could not be made!",
+                     folder + ": " + SystemErrorText(made.value()), "");
+        return;
+    }
+    Dialogs().OpenDocument(folder, [folder] {
+        ShowErrorBox("Error", "The log folder could not be shown!",
+                     folder + ": no program of the desktop opened it.", "");
+    });
+}
+
+void TfrmVRXTalk::rawBytesReceived(const QByteArray& bytes) {
+    if (!DataCapture3.Active)
+        return;
+    showRawRows(TalkDirection::Received,
+                m_rawReceived.Feed(std::string_view(bytes.constData(), size_t(bytes.size()))),
+                QDateTime::currentDateTime());
+}
+
+void TfrmVRXTalk::showRawRows(TalkDirection direction, const std::vector<TRawRowUpdate>& rows,
+                              const QDateTime& when) {
+    const QScrollBar* bar = ListBoxRaw->verticalScrollBar();
+    if (!rows.empty() && !m_followTimer.isActive() && bar->value() == bar->maximum())
+        m_followTimer.start();
+    for (const TRawRowUpdate& row : rows) {
+        QListWidgetItem* item = row.ReplacesLast && ListBoxRaw->count() > 0
+                                    ? ListBoxRaw->item(ListBoxRaw->count() - 1)
+                                    : nullptr;
+        if (!item) {
+            item = new QListWidgetItem;
+            item->setData(kArrivedRole, when);
+            item->setData(kDirectionRole, int(direction));
+            ListBoxRaw->addItem(item);
+        }
+        item->setData(kLineBytesRole, QByteArray(row.Bytes.data(), qsizetype(row.Bytes.size())));
+        item->setText(shownLine(item));
+    }
+    while (ListBoxRaw->count() > kMaxReplyLines)
+        delete ListBoxRaw->takeItem(0);
+}
+
+void TfrmVRXTalk::chkRawClick() {
+    const bool raw = chkRaw->isChecked();
+    ListBoxRaw->setVisible(raw);
+    ListBox1->setVisible(!raw);
+    (raw ? ListBoxRaw : ListBox1)->scrollToBottom();
+}
+
+void TfrmVRXTalk::actBreakExecute() {
+    showLineRefusal("The break could not be sent", m_link.SendBreak());
+    showLineControl();
+}
+
+// A click has turned the button over: the line is asked for the state the button now shows,
+// and the button then shows what the port reports.
+void TfrmVRXTalk::actDtrExecute() {
+    showLineRefusal("DTR could not be set", m_link.SetDtr(actDtr->isChecked()));
+    showLineControl();
+}
+
+void TfrmVRXTalk::actRtsExecute() {
+    showLineRefusal("RTS could not be set", m_link.SetRts(actRts->isChecked()));
+    showLineControl();
+}
+
+void TfrmVRXTalk::showLineRefusal(const char* what, const std::string& reason) {
+    lblLineControl->setVisible(!reason.empty());
+    lblLineControl->setText(reason.empty() ? QString() : FromUtf8(what + (": " + reason)));
+}
+
+// The buttons show what the port reports, not what was asked of it.
+void TfrmVRXTalk::showLineControl() {
+    const bool open = m_link.IsOpen();
+    const auto show = [open](QAction* action, const char* name, std::optional<bool> state) {
+        action->setEnabled(open);
+        action->setChecked(state.value_or(false));
+        const std::string tip = !open    ? std::string(name) + ": the port is not open"
+                                : !state ? std::string(name) + ": the port does not report it"
+                                : *state ? std::string(name) + " is on"
+                                         : std::string(name) + " is off";
+        action->setToolTip(FromUtf8(tip));
+    };
+    show(actDtr, "DTR", m_link.DtrState());
+    show(actRts, "RTS", m_link.RtsState());
+    actBreak->setEnabled(open);
+    actBreak->setChecked(m_link.BreakOn());
+    actBreak->setToolTip(m_link.BreakOn()
+                             ? QString("Break: the line is held at space")
+                             : QString("Send a break of %1 ms (Ctrl+B)").arg(kBreakLength.count()));
 }

@@ -5,20 +5,29 @@
 // commands on Up and Down, a status line naming the port and its state, reopening by itself
 // after the adapter was unplugged, optional timestamps, copying and saving the replies, and
 // a reply list of bounded length. English only.
+//
+// For service work it also keeps a session log of what was sent and answered (one file per
+// unit and day, unless the settings turn it off), shows the raw bytes each way in hexadecimal
+// on request, and controls the line: a break, and the DTR and RTS lines, shown as the port
+// reports them.
 #pragma once
 
 #include "LineCapture.h"
 #include "TalkFrame.h"
 #include "TalkPortStatus.h"
+#include "TalkRawView.h"
 
 #include <QDateTime>
 #include <QDialog>
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 
 class CommandHistory;
+class QAction;
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
@@ -29,6 +38,7 @@ class QPushButton;
 class QToolBar;
 class QToolButton;
 class TDeviceLink;
+class TTalkSessionLog;
 
 // The reply list keeps at most this many lines and drops the oldest beyond it, so a unit
 // streaming readings for hours ("d", "r", "i") keeps the window responsive.
@@ -56,6 +66,13 @@ public:
 
     TTalkPortState PortState() const { return m_state; }
 
+    // The session log's folder (UTF-8), opened on the desktop; the file entries go to now.
+    void OpenLogFolder();
+    std::string SessionLogFile() const;
+    void actBreakExecute();
+    void actDtrExecute();
+    void actRtsExecute();
+
     QToolBar* ToolBar1;
     QToolButton* tbSummary;
     QToolButton* tbShow;
@@ -72,6 +89,19 @@ public:
     QPushButton* btnClear;
     QPushButton* XiButton1;
     LineCapture DataCapture3;
+
+    // Raw view: the bytes each way in hexadecimal, shown instead of the reply list.
+    QListWidget* ListBoxRaw = nullptr;
+    QCheckBox* chkRaw = nullptr;
+    QPushButton* btnOpenLogFolder = nullptr;
+    // Line control on the toolbar (and Ctrl+B, Ctrl+D, Ctrl+R); why the port refused.
+    QAction* actBreak = nullptr;
+    QAction* actDtr = nullptr;
+    QAction* actRts = nullptr;
+    QToolButton* tbBreak = nullptr;
+    QToolButton* tbDtr = nullptr;
+    QToolButton* tbRts = nullptr;
+    QLabel* lblLineControl = nullptr;
 
 signals:
     // The status line changed; one signal per change of the port's state.
@@ -102,6 +132,17 @@ private:
     void replugTimerTimer();
     void showPortState(TTalkPortState state, const std::string& reason = {});
     std::string devicePath() const;
+    // Session log, raw view and line control.
+    void buildServiceTools();
+    void writeFrame(const std::string& frame);
+    void clearReplies();
+    void logEntry(bool sent, const std::string& text, const QDateTime& when);
+    void rawBytesReceived(const QByteArray& bytes);
+    void showRawRows(TalkDirection direction, const std::vector<TRawRowUpdate>& rows,
+                     const QDateTime& when);
+    void chkRawClick();
+    void showLineControl();
+    void showLineRefusal(const char* what, const std::string& reason);
 
     TDeviceLink& m_link;
     CommandHistory& m_history;
@@ -110,4 +151,7 @@ private:
     TTalkPortState m_state = TTalkPortState::NotConfigured;
     bool m_shown = false;
     bool m_closed = false;
+    std::unique_ptr<TTalkSessionLog> m_log;
+    bool m_logFailureShown = false;
+    TRawRowCutter m_rawReceived;
 };

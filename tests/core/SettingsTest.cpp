@@ -222,6 +222,32 @@ TEST_F(Settings, TrendReferenceReadFromItsSectionWithNoneAsDefault) {
     }
 }
 
+// The terminal's session log is on unless the settings turn it off by hand; the Setup
+// window's save keeps the key as it stands.
+TEST_F(Settings, TalkLogOnUnlessTurnedOff) {
+    const struct {
+        const char* line;
+        bool on;
+    } cases[] = {
+        {"", true},
+        {"TALKLOG=1\n", true},
+        {"TALKLOG=0\n", false},
+        {"TALKLOG= 0 \n", false},
+        {"TALKLOG=\n", true},
+        {"TALKLOG=off\n", true},
+    };
+    for (const auto& c : cases) {
+        writeIni(std::string("[Settings]\nPORT=3\n") + c.line);
+        LoadSettings();
+        EXPECT_EQ(Config.TalkLog, c.on) << c.line;
+    }
+    writeIni("[Settings]\nPORT=3\nTALKLOG=0\n");
+    LoadSettings();
+    Config.Port = 4;
+    SaveSettings();
+    EXPECT_NE(ReadWholeFile(SettingsFilePath()).value().find("TALKLOG=0"), std::string::npos);
+}
+
 // A German desktop translates the system's texts into UTF-8; the program's messages hold
 // Windows-1252 bytes, so the reason they quote stays English.
 TEST(SystemErrorText, StaysEnglishUnderATranslatedLocale) {

@@ -724,6 +724,49 @@ private slots:
         QVERIFY(m_dialogs.shown.empty());
     }
 
+    // Line control through the port object on a pseudo-terminal: it has no modem lines, so
+    // DTR and RTS are refused with the system's reason and their state is not reported; a
+    // break it takes, for kBreakLength. None of it counts as a lost port.
+    void lineControlReportsWhatThePortDid() {
+        SimulatedPort unit({"--fast"});
+        auto link = makeLink();
+        QSignalSpy changes(link.get(), &TDeviceLink::lineControlChanged);
+        QSignalSpy lost(link.get(), &TDeviceLink::portLost);
+        QCOMPARE(link->SetDtr(true), std::string("the port is not open"));
+        QCOMPARE(link->SendBreak(), std::string("the port is not open"));
+        QVERIFY(!link->DtrState());
+        QVERIFY(link->StartCom(Config.Port, false));
+        for (const bool on : {true, false}) {
+            const std::string dtr = link->SetDtr(on), rts = link->SetRts(on);
+            QVERIFY2(!dtr.empty() && !rts.empty(), (dtr + " / " + rts).c_str());
+            QCOMPARE(QString::fromStdString(dtr), QString::fromStdString(rts));
+        }
+        QVERIFY(!link->DtrState());
+        QVERIFY(!link->RtsState());
+        QCOMPARE(changes.count(), 0);
+
+        QElapsedTimer held;
+        held.start();
+        QCOMPARE(link->SendBreak(), std::string());
+        QVERIFY(link->BreakOn());
+        QCOMPARE(changes.count(), 1);
+        QTRY_VERIFY(!link->BreakOn());
+        QVERIFY(held.elapsed() >= kBreakLength.count());
+        QCOMPARE(changes.count(), 2);
+
+        link->WriteToPort("\x01go\r");
+        QTRY_COMPARE(unit.Received(), QByteArray("\x01go\r"));
+        // Closed in the middle of a break, the port lets it go.
+        QCOMPARE(link->SendBreak(), std::string());
+        link->StopCom();
+        QVERIFY(!link->BreakOn());
+        QVERIFY(link->StartCom(Config.Port, false));
+        QVERIFY(!link->BreakOn());
+        QVERIFY(link->QueryDevice("show", false));
+        QCOMPARE(lost.count(), 0);
+        QVERIFY(m_dialogs.shown.empty());
+    }
+
     void diagnosticLinesGoToTheDeviceCategory() {
         SimulatedPort unit({"--fast"}, QByteArray("?\r\n A \r\n\x01\r\n"));
         QLoggingCategory::setFilterRules("vrxlink.device.debug=true");

@@ -1,28 +1,34 @@
 // The terminal window against vrxlink-sim on a real pseudo-terminal: the exact bytes each
 // way of sending writes, the reply list, the command list round trip, the port's states
 // (none configured, not openable, unplugged and back) and the terminal's extras (sent
-// commands on Up and Down, timestamps, copying, saving, the bounded reply list).
+// commands on Up and Down, timestamps, copying, saving, the bounded reply list), and its
+// service tools: the session log, the raw view and line control.
 #include "CommandHistory.h"
 #include "DeviceLink.h"
 #include "LangMainWindow.h"
 #include "ScreenReader.h"
 #include "SimulatedPort.h"
+#include "TalkSessionLog.h"
 #include "WindowTestEnv.h"
 #include "fTalkCmds.h"
 #include "fVRXLink.h"
 #include "fVRXTalk.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -107,6 +113,57 @@ QString currentCommand(const TfrmTalkCmds& list) {
 
 QByteArray frame(const QByteArray& command) {
     return "\x01" + command + "\r";
+}
+
+// One entry of the session log, split into its fields.
+struct LogEntry {
+    QDateTime when;
+    QString port, serial, direction, text;
+};
+
+// The session log's files in the program folder, by name, each split into its entries; a
+// line that is not a whole entry fails the test.
+QMap<QString, QList<LogEntry>> sessionLog() {
+    QMap<QString, QList<LogEntry>> files;
+    const QDir folder(QString::fromStdString(ExeDir) + kTalkLogFolder);
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            QTest::qFail(qPrintable(name + " ends inside a line"), __FILE__, __LINE__);
+        QList<LogEntry>& entries = files[name];
+        for (const QString& line : QString::fromUtf8(bytes).split('\n', Qt::SkipEmptyParts)) {
+            const QStringList f = line.split('\t');
+            const QDateTime when = QDateTime::fromString(f.value(0), Qt::ISODate);
+            if (f.size() != 5 || !when.isValid() ||
+                !QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$)")
+                     .match(f[0])
+                     .hasMatch())
+                QTest::qFail(qPrintable("not an entry: " + line), __FILE__, __LINE__);
+            entries.append({when, f.value(1), f.value(2), f.value(3), f.value(4)});
+        }
+    }
+    return files;
+}
+
+QString logFileOf(const QString& serial) {
+    return serial + "_" + QDate::currentDate().toString(Qt::ISODate) + ".txt";
+}
+
+QStringList texts(const QList<LogEntry>& entries) {
+    QStringList out;
+    for (const LogEntry& e : entries)
+        out << e.direction + " " + e.text;
+    return out;
+}
+
+QStringList rawRows(const TfrmVRXTalk& w) {
+    QStringList rows;
+    for (int row = 0; row < w.ListBoxRaw->count(); ++row)
+        rows << w.ListBoxRaw->item(row)->text();
+    return rows;
 }
 } // namespace
 
@@ -324,7 +381,8 @@ private slots:
         QCOMPARE(t.window->edtCmd->text(), QString("Typed=1"));
     }
 
-    void toolbarHasThreeGroups() {
+    // The three groups of commands, then line control in a group of its own.
+    void toolbarHasThreeGroupsOfCommandsThenLineControl() {
         WindowTestEnv env;
         Terminal t;
         QStringList order;
@@ -335,7 +393,7 @@ private slots:
                 order << t.window->ToolBar1->widgetForAction(action)->objectName();
         }
         QCOMPARE(order, (QStringList{"tbSummary", "|", "tbShow", "tbSave", "tbReset", "|", "tbRun",
-                                     "tbStop"}));
+                                     "tbStop", "|", "tbBreak", "tbDtr", "tbRts"}));
         QCOMPARE(t.window->windowTitle(), QString("VRX Talk"));
         QCOMPARE(t.window->btnSend->text(), QString("Send"));
         QCOMPARE(t.window->btnClear->text(), QString("Clear"));
@@ -668,6 +726,312 @@ private slots:
         QCOMPARE(t.replies().first(), QString("Flow 4.29 Temp 18.1 BP 753 #5"));
         QCOMPARE(t.replies().last(),
                  QString("Flow 4.29 Temp 18.1 BP 753 #%1").arg(kMaxReplyLines + 4));
+    }
+
+    // ---- Service tools: selection after Send, session log, raw view, line control ----
+
+    // The command stays in the box after Send, selected: typing replaces it, Enter repeats it.
+    void afterSendTheCommandIsSelected() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        Terminal t;
+        t.show();
+        QTest::keyClicks(t.window->edtCmd, "show");
+        QTest::keyClick(t.window->edtCmd, Qt::Key_Return);
+        QCOMPARE(t.window->edtCmd->text(), QString("show"));
+        QCOMPARE(t.window->edtCmd->selectedText(), QString("show"));
+        QTest::keyClicks(t.window->edtCmd, "summary");
+        QTest::keyClick(t.window->edtCmd, Qt::Key_Return);
+        QCOMPARE(t.window->edtCmd->selectedText(), QString("summary"));
+        QTest::keyClick(t.window->edtCmd, Qt::Key_Return);
+        QTRY_COMPARE(sim.Received(), frame("show") + frame("summary") + frame("summary"));
+        // A command refused is left for mending, not selected.
+        t.window->edtCmd->setText("Flow\tCal");
+        QTest::keyClick(t.window->edtCmd, Qt::Key_Return);
+        QVERIFY(!t.window->edtCmd->hasSelectedText());
+    }
+
+    void theSessionLogKeepsCommandsRepliesTimesAndTheSerialNumber() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast", "--serial", "A-4711"});
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        Terminal t;
+        t.show();
+        const auto replyEnded = [&] {
+            return !t.replies().isEmpty() && t.replies().last() == QString("\x01");
+        };
+        t.typeAndEnter("Show");
+        QTRY_VERIFY(replyEnded());
+        const QStringList listing = t.replies();
+        t.window->tbSummary->click();
+        QTRY_VERIFY(t.replies().contains("Stop  09 21 jan  14:24:34 Code:002") && replyEnded());
+        const QStringList summary = t.replies();
+        // The log writes the end line's 0x01 as \x01.
+        const auto logged = [](QString line) { return "< " + line.replace("\x01", "\\x01"); };
+        t.window->close();
+        const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+
+        const auto files = sessionLog();
+        // Before the unit has told its serial number, its lines go to "unknown".
+        const QString unknown = logFileOf("unknown"), unit = logFileOf("A-4711");
+        QCOMPARE(files.keys(), (QStringList{unit, unknown}));
+        QStringList expected{"> show"};
+        const qsizetype snAt = listing.indexOf("SN = A-4711");
+        QVERIFY(snAt > 0);
+        for (qsizetype i = 0; i < snAt; ++i)
+            expected << logged(listing[i]);
+        QCOMPARE(texts(files[unknown]), expected);
+        expected.clear();
+        for (qsizetype i = snAt; i < listing.size(); ++i)
+            expected << logged(listing[i]);
+        expected << "> summary";
+        for (const QString& line : summary)
+            expected << logged(line);
+        QCOMPARE(texts(files[unit]), expected);
+        for (const auto& entries : files) {
+            for (const LogEntry& e : entries) {
+                QVERIFY2(e.when >= before && e.when <= after, qPrintable(e.when.toString()));
+                QCOMPARE(e.port, QString("COM5"));
+            }
+        }
+        for (const LogEntry& e : files[unknown])
+            QCOMPARE(e.serial, QString());
+        for (const LogEntry& e : files[unit])
+            QCOMPARE(e.serial, QString("A-4711"));
+        QVERIFY(t.window->btnOpenLogFolder->toolTip().endsWith(unit));
+        QVERIFY(env.dialogs.shown.empty());
+    }
+
+    void anUnpluggedUnitIsForgottenAndNothingUnsentIsLogged() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast", "--fault", "unplug", "--delay", "1500"});
+        Terminal t;
+        t.show();
+        t.typeAndEnter("show");
+        QTRY_VERIFY(t.replies().contains("SN = 00099"));
+        QTRY_COMPARE(t.window->PortState(), TTalkPortState::Unplugged);
+        t.typeAndEnter("stop"); // no port: never reaches a unit, never logged
+        QTRY_COMPARE_WITH_TIMEOUT(t.window->PortState(), TTalkPortState::Open, 10000);
+        t.typeAndEnter("go");
+        QTRY_VERIFY(t.replies().contains("Pump on"));
+        t.window->close();
+        const auto files = sessionLog();
+        const QStringList unknown = texts(files[logFileOf("unknown")]);
+        QCOMPARE(unknown.first(), QString("> show"));
+        // After the unplugging the unit on the line is not known to be the same one.
+        QCOMPARE(unknown.mid(unknown.size() - 2), (QStringList{"> go", "< Pump on"}));
+        QVERIFY(texts(files[logFileOf("00099")]).contains("< SN = 00099"));
+        for (const auto& entries : files)
+            QVERIFY(!texts(entries).contains("> stop"));
+    }
+
+    void theSessionLogCanBeTurnedOff() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        env.writeSettings("[Settings]\r\nPORT=5\r\nTALKLOG=0\r\n[Ports]\r\nCOM5=" +
+                          sim.Link().toStdString() + "\r\n");
+        LoadSettings();
+        QVERIFY(!Config.TalkLog);
+        Terminal t;
+        t.show();
+        t.typeAndEnter("show");
+        QTRY_VERIFY(t.replies().contains("SN = 00099"));
+        t.window->close();
+        QVERIFY(!QDir(QString::fromStdString(ExeDir) + kTalkLogFolder).exists());
+        QCOMPARE(t.window->SessionLogFile(), std::string());
+    }
+
+    void aLogThatCannotBeWrittenIsReportedOnce() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        WriteFileSafely(ExeDir + kTalkLogFolder, "in the way");
+        Terminal t;
+        t.show();
+        t.typeAndEnter("show");
+        QTRY_VERIFY(t.replies().contains("SN = 00099"));
+        t.typeAndEnter("go");
+        QTRY_COMPARE(t.replies(), QStringList{"Pump on"});
+        const auto boxes = env.dialogs.tasks();
+        QCOMPARE(boxes.size(), size_t(1));
+        QCOMPARE(boxes[0].task.instruction, std::string("The session log could not be written!"));
+        QVERIFY2(QString::fromStdString(boxes[0].task.content).contains("Not a directory"),
+                 boxes[0].task.content.c_str());
+        QVERIFY(t.window->btnOpenLogFolder->toolTip().startsWith("Session log not written"));
+    }
+
+    // Killed in the middle of a long reply, the program leaves whole lines: every entry up to
+    // the kill, none cut short.
+    void aKillDuringALongReplyLeavesWholeLines() {
+        WindowTestEnv env;
+        QByteArray reply = "?\r\n";
+        constexpr int kLines = 400;
+        for (int i = 0; i < kLines; ++i)
+            reply += "Reading " + QByteArray::number(i).rightJustified(4, '0') +
+                     " Flow 4.29 Temp 18.1 BP 753\r\n";
+        reply += "\x01\r\n";
+        SimulatedPort sim({}, reply); // at the unit's own 9600 baud: about 20 s
+        QProcess terminal;
+        terminal.setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        terminal.setProcessEnvironment(environment);
+        terminal.start(TALK_LOG_HELPER, {QString::fromStdString(ExeDir), "summary"});
+        QVERIFY(terminal.waitForStarted());
+        const QString log =
+            QString::fromStdString(ExeDir) + kTalkLogFolder + "/" + logFileOf("unknown");
+        const auto logged = [&] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logged() >= 60, 20000);
+        terminal.kill();
+        QVERIFY(terminal.waitForFinished(5000));
+        const QStringList entries = texts(sessionLog()[logFileOf("unknown")]);
+        QVERIFY2(entries.size() >= 60 && entries.size() < kLines, qPrintable(entries.join('|')));
+        QCOMPARE(entries[0], QString("> summary"));
+        QCOMPARE(entries[1], QString("< ?"));
+        for (qsizetype i = 2; i < entries.size(); ++i)
+            QCOMPARE(entries[i], "< Reading " + QString::number(i - 2).rightJustified(4, '0') +
+                                     " Flow 4.29 Temp 18.1 BP 753");
+    }
+
+    void theRawViewShowsTheBytesEachWay() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        Terminal t;
+        t.show();
+        auto* raw = t.window->findChild<QCheckBox*>("chkRaw");
+        QVERIFY(raw && !raw->isChecked());
+        QVERIFY(t.window->ListBox1->isVisible());
+        QVERIFY(!t.window->ListBoxRaw->isVisible());
+        t.window->tbRun->click();
+        QTRY_COMPARE(t.replies(), QStringList{"Pump on"});
+        QTRY_COMPARE(rawRows(*t.window),
+                     (QStringList{">  01 67 6F 0D" + QString(36, ' ') + "  \u00b7go\u00b7",
+                                  "<  50 75 6D 70 20 6F 6E 0D 0A" + QString(21, ' ') +
+                                      "  Pump on\u00b7\u00b7"}));
+        raw->click();
+        QVERIFY(!t.window->ListBox1->isVisible());
+        QVERIFY(t.window->ListBoxRaw->isVisible());
+        // Copying takes the rows of the view shown.
+        t.window->ListBoxRaw->selectAll();
+        QTest::keyClick(t.window->ListBoxRaw, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), rawRows(*t.window).join('\n') + '\n');
+        // Each command empties both views, as it empties the reply list.
+        t.window->tbStop->click();
+        QTRY_COMPARE(rawRows(*t.window).size(), 2);
+        QVERIFY(rawRows(*t.window)[0].startsWith(">  01 73 74 6F 70 0D "));
+        QVERIFY(rawRows(*t.window)[1].startsWith("<  50 75 6D 70 20 6F 66 66 0D 0A "));
+        raw->click();
+        QVERIFY(t.window->ListBox1->isVisible());
+        QCOMPARE(t.replies(), QStringList{"Pump off"});
+    }
+
+    void theRawViewShowsWhatTheReplyListCannot() {
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast", "--fault", "garbage"});
+        Terminal t;
+        t.show();
+        t.window->chkRaw->click();
+        t.window->tbShow->click();
+        QTRY_VERIFY(rawRows(*t.window).size() > 10);
+        QTRY_VERIFY(rawRows(*t.window).last().startsWith("<  01 0D 0A "));
+        const QStringList rows = rawRows(*t.window);
+        QVERIFY2(rows[1].startsWith("<  FF 00 6E 6F 69 73 65 0D 0A "), qPrintable(rows[1]));
+        QVERIFY(rows[1].endsWith(QString::fromUtf8("  \u00ff\u00b7noise\u00b7\u00b7")));
+        // A reply line longer than a row continues on the next.
+        for (const QString& row : rows)
+            QVERIFY2(row.size() <= 3 + 47 + 2 + 16, qPrintable(row));
+    }
+
+    // A pseudo-terminal has no modem lines: the port refuses DTR and RTS and the buttons show
+    // what it reports, with the reason beside them. A break it takes.
+    void lineControlShowsWhatThePortReports_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("DTR by button") << "tbDtr" << QKeySequence() << "DTR could not be set: ";
+        QTest::newRow("DTR by Ctrl+D")
+            << "tbDtr" << QKeySequence("Ctrl+D") << "DTR could not be set: ";
+        QTest::newRow("RTS by button") << "tbRts" << QKeySequence() << "RTS could not be set: ";
+        QTest::newRow("RTS by Ctrl+R")
+            << "tbRts" << QKeySequence("Ctrl+R") << "RTS could not be set: ";
+        QTest::newRow("Break by button") << "tbBreak" << QKeySequence() << "";
+        QTest::newRow("Break by Ctrl+B") << "tbBreak" << QKeySequence("Ctrl+B") << "";
+    }
+    void lineControlShowsWhatThePortReports() {
+        QFETCH(QString, button);
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, refusal);
+        WindowTestEnv env;
+        SimulatedPort sim({"--fast"});
+        Terminal t;
+        t.show();
+        auto* tool = t.window->findChild<QToolButton*>(button);
+        QVERIFY(tool && tool->isEnabled() && tool->isCheckable() && !tool->isChecked());
+        auto* reason = t.window->findChild<QLabel*>("lblLineControl");
+        QVERIFY(!reason->isVisible());
+        QSignalSpy changes(t.link.get(), &TDeviceLink::lineControlChanged);
+        if (key.isEmpty())
+            tool->click();
+        else
+            QTest::keySequence(t.window.get(), key);
+        if (refusal.isEmpty()) {
+            QVERIFY(t.link->BreakOn());
+            QVERIFY(tool->isChecked());
+            QVERIFY(!reason->isVisible());
+            QTRY_VERIFY(!t.link->BreakOn());
+            QVERIFY(!tool->isChecked());
+            QCOMPARE(changes.size(), 2);
+        } else {
+            QVERIFY(!tool->isChecked());
+            QVERIFY(reason->isVisible());
+            QVERIFY2(reason->text().startsWith(refusal) && reason->text().size() > refusal.size(),
+                     qPrintable(reason->text()));
+            QVERIFY(tool->toolTip().contains("does not report"));
+            QCOMPARE(changes.size(), 0);
+        }
+        // The line still works: nothing of this counts as a lost port.
+        t.window->tbRun->click();
+        QTRY_COMPARE(t.replies(), QStringList{"Pump on"});
+        QCOMPARE(t.window->PortState(), TTalkPortState::Open);
+        QCOMPARE(sim.Received(), frame("go"));
+    }
+
+    // None of the toolbar's buttons hides behind the toolbar's extension at the first size.
+    void everyToolbarButtonShowsAtTheFirstSize() {
+        WindowTestEnv env;
+        Config.Port = 0;
+        Terminal t;
+        t.show();
+        for (QAction* action : t.window->ToolBar1->actions())
+            if (!action->isSeparator())
+                QVERIFY2(t.window->ToolBar1->widgetForAction(action)->isVisible(),
+                         qPrintable(action->text()));
+    }
+
+    void lineControlWaitsForAnOpenPort() {
+        WindowTestEnv env;
+        Config.Port = 0;
+        Terminal t;
+        t.show();
+        for (const char* name : {"tbBreak", "tbDtr", "tbRts"})
+            QVERIFY(!t.window->findChild<QToolButton*>(name)->isEnabled());
+        QTest::keySequence(t.window.get(), QKeySequence("Ctrl+B"));
+        QVERIFY(!t.link->BreakOn());
+    }
+
+    void openLogFolderShowsTheFolder() {
+        WindowTestEnv env;
+        Config.Port = 0;
+        Terminal t;
+        t.show();
+        t.window->btnOpenLogFolder->click();
+        QCOMPARE(env.dialogs.shown.size(), size_t(1));
+        QCOMPARE(env.dialogs.shown[0].kind, ShownDialog::Kind::Document);
+        const QString folder = QString::fromStdString(ExeDir) + kTalkLogFolder;
+        QCOMPARE(QString::fromStdString(env.dialogs.shown[0].text), folder);
+        QVERIFY(QDir(folder).exists());
     }
 };
 
