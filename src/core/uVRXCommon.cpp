@@ -5,6 +5,7 @@
 #include "StrngLib.h"
 #include "VrxError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -66,6 +67,8 @@ TConfigRecord ReadSettingsFrom(const std::string& bytes) {
                      Trim(ini.ReadString("Distributor", "EMAIL", ""))};
     c.TrendReference = {readNonNegative(ini, "Trends", "REFERENCE"),
                         Trim(ini.ReadString("Trends", "REFERENCECAPTION", ""))};
+    c.LibraryCheckSeconds = std::max(
+        1.0, readNonNegative(ini, "Library", "CHECKEVERY").value_or(kDefaultLibraryCheckSeconds));
     return c;
 }
 

@@ -95,17 +95,12 @@ std::optional<double> numberOfColumn(const TLibraryRow& row, TLibraryColumn colu
 }
 
 bool isNumberOrDateColumn(TLibraryColumn column) {
-    return column == TLibraryColumn::Downloaded || column == TLibraryColumn::StartDate ||
-           column >= TLibraryColumn::FinalWt;
+    return LibraryColumnInfo(column).Kind != TLibraryColumnKind::Text;
 }
 } // namespace
 
 QString LibraryColumnName(TLibraryColumn column) {
-    static const char* const names[kLibraryColumnCount] = {
-        "File",      "Downloaded",   "Start date", "Model",       "Serial No",  "Job Code",
-        "Site Name", "Station Code", "Filter ID",  "Operators",   "Final Wt",   "Initial Wt",
-        "Delta Wt",  "Actual Conc.", "Std. Conc.", "Flow vs set", "Amendments", "Last amended"};
-    return QString::fromLatin1(names[static_cast<int>(column)]);
+    return QString::fromUtf8(LibraryColumnInfo(column).English);
 }
 
 QDate ParseUnitStartDate(const QString& text) {

@@ -26,9 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Column widths in pixels, in column order: wide enough for the values the unit writes.
-constexpr int kColumnWidths[kLibraryColumnCount] = {190, 150, 150, 70, 70, 90, 140, 90, 70,
-                                                    110, 75,  75,  70, 85, 85, 190, 90, 190};
 // How many unread files the status line's tooltip names; the list names all of them.
 constexpr int kNotReadInTooltip = 10;
 
@@ -227,14 +224,14 @@ QString TfrmJobLibrary::text(const char* key) const {
 
 void TfrmJobLibrary::applyLanguage() {
     QStringList captions;
-    for (const char* key : kJobLibraryColumnKeys)
-        captions << text(key);
+    for (const TLibraryColumnInfo& column : kLibraryColumns)
+        captions << text(LibraryColumnMessageKey(column.Id).c_str());
     m_library.SetCaptions(captions, text("rsFlowOutside"));
     // Each column as wide as its values need, and as its caption in this language needs.
     const QFontMetrics metrics = grdJobs->horizontalHeader()->fontMetrics();
     for (int c = 0; c < kLibraryColumnCount; ++c)
-        grdJobs->setColumnWidth(
-            c, std::max(kColumnWidths[c], metrics.horizontalAdvance(captions[c]) + 24));
+        grdJobs->setColumnWidth(c, std::max(kLibraryColumns[size_t(c)].Width,
+                                            metrics.horizontalAdvance(captions[c]) + 24));
     showStatus();
 }
 
