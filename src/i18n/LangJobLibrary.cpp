@@ -47,6 +47,7 @@ TsiLang MakeJobLibraryTable() {
     t.Add(TLangKind::Message, "rsJobsN", "%1 jobs", "%1 trabajos");
     t.Add(TLangKind::Message, "rsJobsOf1", "%1 of 1 job", "%1 de 1 trabajo");
     t.Add(TLangKind::Message, "rsJobsOfN", "%1 of %2 jobs", "%1 de %2 trabajos");
+    t.Add(TLangKind::Message, "rsCheckedEvery", "checked every %1 s", "comprobado cada %1 s");
     t.Add(TLangKind::Message, "rsNotRead1", "1 file not read", "1 archivo no leído");
     t.Add(TLangKind::Message, "rsNotReadN", "%1 files not read", "%1 archivos no leídos");
     t.Add(TLangKind::Message, "rsNotReadHint", "Click to see which files and why",

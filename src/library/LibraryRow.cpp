@@ -208,11 +208,11 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
     };
     set(TLibraryColumn::FinalWt, weightText(row.FinalWt));
     set(TLibraryColumn::InitialWt, weightText(row.InitialWt));
-    row.WeightsPresent = row.FinalWt.value_or(0.0) != 0.0 && row.InitialWt.value_or(0.0) != 0.0;
+    row.WeightsPresent = WeightsPresent(row.FinalWt.value_or(0.0), row.InitialWt.value_or(0.0));
 
-    const TConcentrations c =
-        ComputeConcentrations(record, row.FinalWt.value_or(0.0), row.InitialWt.value_or(0.0),
-                              separator, MissingM3S::ShowNA);
+    // Blank while a weight is awaited: a job not yet weighed has no concentration to list.
+    const TConcentrations c = ListedConcentrations(record, row.FinalWt.value_or(0.0),
+                                                   row.InitialWt.value_or(0.0), separator);
     set(TLibraryColumn::DeltaWt, QString::fromStdString(Cp1252ToUtf8(c.DeltaWt)));
     set(TLibraryColumn::ActConc, QString::fromStdString(Cp1252ToUtf8(c.ActConc)));
     set(TLibraryColumn::StdConc, QString::fromStdString(Cp1252ToUtf8(c.StdConc)));
