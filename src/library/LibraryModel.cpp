@@ -117,6 +117,10 @@ int TLibraryModel::takeSlot() {
 }
 
 void TLibraryModel::ApplyChanges(QList<TLibraryRow> rows, const QStringList& removed) {
+    if (rows.isEmpty() && std::none_of(removed.begin(), removed.end(), [this](const QString& f) {
+            return m_slotOfFile.contains(f);
+        }))
+        return;
     const bool sorted = m_sortColumn >= 0;
     // Slots that leave the order: files gone, and (sorted) rows changed, placed again below.
     std::vector<char> gone(m_slots.size(), 0);

@@ -41,6 +41,8 @@ public:
 
 signals:
     void JobChosen(const QString& filePath);
+    // The chart shows the rows and choices last given.
+    void Drawn();
 
 private:
     void buildWindow();

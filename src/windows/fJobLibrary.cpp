@@ -55,7 +55,8 @@ TfrmJobLibrary::TfrmJobLibrary(QWidget* parent, const TLibraryContext& context,
     connect(&m_scanner, &TLibraryScanner::FilesSkipped, this,
             [this](const QList<TLibrarySkip>& skipped) {
                 for (const TLibrarySkip& skip : skipped)
-                    fileNotRead(skip);
+                    m_skipped.insert(skip.FilePath, skip.Reason);
+                showStatus();
             });
     connect(&m_scanner, &TLibraryScanner::Progress, this, [this](int done, int total) {
         m_library.Reserve(total);
@@ -289,12 +290,6 @@ void TfrmJobLibrary::changesRead(const TLibraryChanges& changes) {
     refreshTrends();
 }
 
-void TfrmJobLibrary::fileNotRead(const TLibrarySkip& skip) {
-    m_library.RemoveFile(skip.FilePath);
-    m_skipped.insert(skip.FilePath, skip.Reason);
-    showStatus();
-}
-
 void TfrmJobLibrary::watchProgress(int done, int total) {
     // Many files changed at once: the bar counts them as they are read.
     if (done < total) {
@@ -356,6 +351,10 @@ TfrmTrends* TfrmJobLibrary::OpenTrends() {
 void TfrmJobLibrary::refreshTrends() {
     if (m_trends)
         m_trendsSettle.start();
+}
+
+bool TfrmJobLibrary::TrendsPending() const {
+    return m_trends && (m_trendsSettle.isActive() || m_trends->IsDrawing());
 }
 
 void TfrmJobLibrary::giveTrendsRows() {

@@ -45,6 +45,8 @@ public:
     TfrmJob* OpenFile(const QString& filePath);
     // Shows the Trends view over the rows the table shows (opening it when closed).
     TfrmTrends* OpenTrends();
+    // Rows changed that the Trends view has not drawn yet.
+    bool TrendsPending() const;
     void btnExportCsvClick();
     void btnPrintPdfClick();
     // The files that are no rows and the folders not followed, with the reasons, by path.
@@ -82,7 +84,6 @@ private:
     void showNotRead();
     void rowsRead(const QList<TLibraryRow>& rows);
     void changesRead(const TLibraryChanges& changes);
-    void fileNotRead(const TLibrarySkip& skip);
     void watchProgress(int done, int total);
     void scanFinished();
     // The Trends view, when open, is given the rows the table shows once they have settled.
