@@ -134,15 +134,18 @@ void TLibraryModel::ApplyChanges(QList<TLibraryRow> rows, const QStringList& rem
         gone[static_cast<size_t>(slot)] = 1;
         goneSlots.push_back(slot);
     }
+    // Each slot's part in this batch: 0 none, 1 changed, 2 came.
+    enum : char { kChanged = 1, kFresh = 2 };
     std::vector<char> placing(m_slots.size(), 0);
     std::vector<int> changed, fresh;
     for (TLibraryRow& row : rows) {
         auto shared = std::make_shared<const TLibraryRow>(std::move(row));
         const int known = m_slotOfFile.value(shared->FilePath, -1);
         if (known >= 0) {
+            // A file given twice in a batch keeps its last row.
             m_slots[static_cast<size_t>(known)] = std::move(shared);
-            if (!placing[static_cast<size_t>(known)]) {
-                placing[static_cast<size_t>(known)] = 1;
+            if (placing[static_cast<size_t>(known)] == 0) {
+                placing[static_cast<size_t>(known)] = kChanged;
                 changed.push_back(known);
             }
             continue;
@@ -150,6 +153,8 @@ void TLibraryModel::ApplyChanges(QList<TLibraryRow> rows, const QStringList& rem
         // Slots freed by this batch are taken only by the next, so that views' rows of files
         // gone are told apart from rows that came.
         const int slot = takeSlot();
+        placing.resize(m_slots.size(), 0);
+        placing[static_cast<size_t>(slot)] = kFresh;
         m_slotOfFile.insert(shared->FilePath, slot);
         m_slots[static_cast<size_t>(slot)] = std::move(shared);
         fresh.push_back(slot);
@@ -216,7 +221,7 @@ void TLibraryModel::ApplyChanges(QList<TLibraryRow> rows, const QStringList& rem
         std::vector<int> staying;
         staying.reserve(m_order.size());
         for (const int slot : m_order)
-            if (!gone[static_cast<size_t>(slot)] && !placing[static_cast<size_t>(slot)])
+            if (!gone[static_cast<size_t>(slot)] && placing[static_cast<size_t>(slot)] == 0)
                 staying.push_back(slot);
         const auto less = [this](int a, int b) { return before(a, b); };
         auto from = staying.begin();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>

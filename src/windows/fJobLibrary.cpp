@@ -1,6 +1,7 @@
 #include "fJobLibrary.h"
 
 #include "DialogSeam.h"
+#include "IsoDateEdit.h"
 #include "JobCsv.h"
 #include "JobFile.h"
 #include "LangJobLibrary.h"
@@ -105,11 +106,11 @@ void TfrmJobLibrary::buildWindow() {
     chkFlowOutside->setObjectName("chkFlowOutside");
     chkFrom = new QCheckBox(this);
     chkFrom->setObjectName("chkFrom");
-    dtpFrom = new QDateEdit(QDate::currentDate().addMonths(-1), this);
+    dtpFrom = new TIsoDateEdit(QDate::currentDate().addMonths(-1), this);
     dtpFrom->setObjectName("dtpFrom");
     chkTo = new QCheckBox(this);
     chkTo->setObjectName("chkTo");
-    dtpTo = new QDateEdit(QDate::currentDate(), this);
+    dtpTo = new TIsoDateEdit(QDate::currentDate(), this);
     dtpTo->setObjectName("dtpTo");
     for (QDateEdit* date : {dtpFrom, dtpTo}) {
         date->setCalendarPopup(true);

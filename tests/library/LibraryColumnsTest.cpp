@@ -43,10 +43,12 @@ TEST(LibraryColumns, ModelHeadersAlignmentAndSortingFollowTheTable) {
         EXPECT_EQ(alignment.isValid(), column.Kind == TLibraryColumnKind::Number);
         // A number or a date sorts by value: 9 before 10, 21 January before 3 February,
         // where their texts sort the other way.
-        if (column.Kind != TLibraryColumnKind::Text && !nine.Text(column.Id).isEmpty() &&
-            !ten.Text(column.Id).isEmpty() &&
-            nine.Text(column.Id).compare(ten.Text(column.Id), Qt::CaseInsensitive) > 0)
+        const bool textsDisagree =
+            !nine.Text(column.Id).isEmpty() && !ten.Text(column.Id).isEmpty() &&
+            nine.Text(column.Id).compare(ten.Text(column.Id), Qt::CaseInsensitive) > 0;
+        if (column.Kind != TLibraryColumnKind::Text && textsDisagree) {
             EXPECT_LT(CompareLibraryRows(nine, ten, column.Id), 0);
+        }
     }
     EXPECT_LT(CompareLibraryRows(nine, ten, TLibraryColumn::FinalWt), 0);
     EXPECT_LT(CompareLibraryRows(nine, ten, TLibraryColumn::Downloaded), 0);

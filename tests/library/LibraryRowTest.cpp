@@ -388,8 +388,8 @@ TLibraryRow siteRow(int n, const QString& site, int finalWeight = -1) {
     context.DataFolder = "/d";
     const int weight = finalWeight >= 0 ? finalWeight : n % 13;
     return LibraryRowOfRecord(
-        JobRecord({"SITENAME=" + site.toStdString(), "FINALWT=" + std::to_string(weight) + ".5",
-                   "INITIALWT=1"}),
+        JobRecord({"SITENAME=" + site.toLatin1().toStdString(),
+                   "FINALWT=" + std::to_string(weight) + ".5", "INITIALWT=1"}),
         QString("/d/%1.VLA").arg(n, 4, 10, QChar('0')), context);
 }
 

@@ -2,12 +2,12 @@
 // writes, as an SMB or NFS share is for the jobs another computer saves: a FUSE mount (bindfs)
 // of a folder, with the jobs written into the folder behind it. The watcher looks at the mount
 // every interval and finds the jobs that came, changed or went.
+#include "FuseMount.h"
 #include "JobFolderMaker.h"
 #include "LibraryWatcher.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -29,35 +29,6 @@ void writeJob(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-// A bindfs mount of `behind` at `mount`, unmounted when it goes.
-class FuseMount {
-public:
-    FuseMount(const QString& behind, const QString& mount) : m_mount(mount) {
-        QProcess bindfs;
-        bindfs.start("bindfs", {behind, mount});
-        m_mounted = bindfs.waitForFinished(20000) && bindfs.exitStatus() == QProcess::NormalExit &&
-                    bindfs.exitCode() == 0;
-        m_error = QString::fromLocal8Bit(bindfs.readAllStandardError()).trimmed();
-        if (!bindfs.errorString().isEmpty() && !m_mounted && m_error.isEmpty())
-            m_error = bindfs.errorString();
-    }
-    ~FuseMount() {
-        if (!m_mounted)
-            return;
-        for (const char* unmount : {"fusermount3", "fusermount"})
-            if (!QStandardPaths::findExecutable(unmount).isEmpty() &&
-                QProcess::execute(unmount, {"-u", m_mount}) == 0)
-                return;
-        QProcess::execute("umount", {m_mount});
-    }
-    bool Mounted() const { return m_mounted; }
-    QString Error() const { return m_error; }
-
-private:
-    QString m_mount;
-    bool m_mounted = false;
-    QString m_error;
-};
 } // namespace
 
 TEST(LibrarySharedFolder, JobsWrittenBehindAFuseMountAppearWithinTheInterval) {

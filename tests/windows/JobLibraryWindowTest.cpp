@@ -3,6 +3,7 @@
 // sorting, opening, rows following saves and other programs' writes, Spanish, and the
 // command line's list equal to the window's rows.
 #include "JobLibraryWindow.h"
+#include "FuseMount.h"
 #include "JobFolderMaker.h"
 #include "TestFiles.h"
 #include "WindowTestEnv.h"
@@ -301,8 +302,8 @@ private slots:
         int levels = 0;
         for (; deep.size() < 6000; ++levels) {
             QVERIFY(::mkdirat(fd, QFile::encodeName(name).constData(), 0755) == 0);
-            const int next = ::openat(fd, QFile::encodeName(name).constData(),
-                                      O_RDONLY | O_DIRECTORY);
+            const int next =
+                ::openat(fd, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY);
             ::close(fd);
             fd = next;
             QVERIFY(fd >= 0);
@@ -321,6 +322,54 @@ private slots:
         QCOMPARE(library->Library().rowCount(), kJobs + 1);
         // Removed by a tool that walks down by folder, not by whole path.
         QCOMPARE(QProcess::execute("rm", {"-rf", m_folder + "/deep"}), 0);
+    }
+
+    // A data folder on a FUSE mount (as an SMB or NFS share is) is looked at every interval,
+    // which the status line says; a job another computer writes behind the mount appears.
+    void aSharedFolderIsCheckedAndSaysSo() {
+        QVERIFY2(HaveBindfs(), "bindfs is missing: scripts/setup-machine installs it");
+        const QString mount = m_env->path("share");
+        QVERIFY(QDir().mkpath(mount));
+        FuseMount fuse(m_folder, mount);
+        if (!fuse.Mounted())
+            QSKIP(qPrintable("the system refuses a FUSE mount: " + fuse.Error()));
+        m_main.reset();
+        Config.JobDir = mount.toStdString();
+        Config.LibraryCheckSeconds = 1;
+        m_main = std::make_unique<TfrmVRXLink>();
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        QVERIFY2(
+            plain(library->lblStatus).startsWith(QString::fromUtf8("301 jobs · checked every 1 s")),
+            qPrintable(plain(library->lblStatus)));
+        writeFile(m_folder + "/BEHIND.VLA", jobfolder::JobBytes(5));
+        QVERIFY(QTest::qWaitFor([&] { return library->Library().rowCount() == kJobs + 2; }, 4000));
+        QVERIFY(library->Library().RowOfFile(mount + "/BEHIND.VLA") >= 0);
+        m_main.reset(); // the library's watches go before the mount
+    }
+
+    // A date typed in ISO form into a date box is the date typed, parts of one or two digits.
+    void dateBoxesTakeIsoDatesAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("whole") << "2023-01-01" << QDate(2023, 1, 1);
+        QTest::newRow("end of year") << "2010-12-31" << QDate(2010, 12, 31);
+        QTest::newRow("short month and day") << "2009-6-5" << QDate(2009, 6, 5);
+        QTest::newRow("digits only") << "20100203" << QDate(2010, 2, 3);
+    }
+    void dateBoxesTakeIsoDatesAsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        library->chkFrom->setChecked(true);
+        library->chkTo->setChecked(true);
+        for (QDateEdit* box : {library->dtpFrom, library->dtpTo}) {
+            box->setFocus(Qt::TabFocusReason);
+            box->setSelectedSection(QDateTimeEdit::YearSection);
+            QTest::keyClicks(box, typed);
+            QCOMPARE(box->date(), date);
+        }
     }
 
     // With the table focused, Ctrl+Down sorts by the current cell's column from the highest,
@@ -362,15 +411,15 @@ private slots:
             writeFile(m_folder + QString("/LATE%1.VLA").arg(n), jobfolder::JobBytes(400 + n));
             QTest::qWait(5);
         }
-        QVERIFY(QTest::qWaitFor([&] { return library->Library().rowCount() == kJobs + 31; },
-                                10000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return library->Library().rowCount() == kJobs + 31; }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return !library->TrendsPending(); }, 10000));
         QVERIFY2(drawn >= 1 && drawn <= 3, qPrintable(QString::number(drawn)));
         size_t points = 0;
         for (const TTrendSeries& s : trends->chtTrend->Data().Series)
             points += s.Points.size();
-        QCOMPARE(int(points), countJobs([](int n) { return !jobfolder::AwaitsWeights(n); }) +
-                                  30 - 6); // LATE: jobs 400..429, six of them unweighed
+        QCOMPARE(int(points), countJobs([](int n) { return !jobfolder::AwaitsWeights(n); }) + 30 -
+                                  6); // LATE: jobs 400..429, six of them unweighed
     }
 
     void theChosenJobsGoToOneCsvTableAndOnePdf() {
