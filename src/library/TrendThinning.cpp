@@ -4,6 +4,13 @@
 #include <limits>
 
 namespace {
+// A point's start in seconds on the local calendar: enough to place it along the date axis,
+// and far cheaper than a time zone's reckoning for each of 100,000 points.
+qint64 secondsOf(const TTrendPoint& point) {
+    return point.Start.date().toJulianDay() * 86400 +
+           point.Start.time().msecsSinceStartOfDay() / 1000;
+}
+
 // The points of one series kept: per span of the date range, the lowest and the highest (in
 // date order; one point when they are the same).
 std::vector<TTrendPoint> thinned(std::vector<TTrendPoint> points, qint64 from, qint64 to,
@@ -16,7 +23,7 @@ std::vector<TTrendPoint> thinned(std::vector<TTrendPoint> points, qint64 from, q
     size_t first = 0;
     while (first < points.size()) {
         const auto spanOf = [&](const TTrendPoint& p) {
-            return std::min(spans - 1, int(double(p.Start.toSecsSinceEpoch() - from) / width));
+            return std::min(spans - 1, int(double(secondsOf(p) - from) / width));
         };
         const int span = spanOf(points[first]);
         size_t end = first, low = first, high = first;
@@ -46,8 +53,8 @@ void ThinTrendData(TTrendData& data, int pixelsAcross, const TsiLang& texts,
         total += s.Points.size();
         needed = needed || s.Points.size() > size_t(2 * spans);
         if (!s.Points.empty()) {
-            from = std::min(from, s.Points.front().Start.toSecsSinceEpoch());
-            to = std::max(to, s.Points.back().Start.toSecsSinceEpoch());
+            from = std::min(from, secondsOf(s.Points.front()));
+            to = std::max(to, secondsOf(s.Points.back()));
         }
     }
     if (!needed)

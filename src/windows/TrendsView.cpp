@@ -122,6 +122,7 @@ void TfrmTrends::drawn(unsigned generation, const TTrendData& data) {
     m_drawing = false;
     chtTrend->SetData(data, siLangLinked1.Table(), QLocale::system(), ThemeColors(m_theme).accent);
     lblPoint->clear();
+    emit Drawn();
 }
 
 void TfrmTrends::btnExportPngClick() {
