@@ -8,6 +8,7 @@
 #include "TrendThinning.h"
 
 #include <QApplication>
+
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QShortcut>
 #include <QThreadPool>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // Exported pictures: a page-wide figure that stays legible in a report.
@@ -93,8 +95,11 @@ void TfrmTrends::redraw() {
     const TTrendKind kind =
         rbBySite->isChecked() ? TTrendKind::SiteConcentration : TTrendKind::SamplerFlow;
     // What the work needs, copied: the window may change or close meanwhile.
-    const int pixels = std::max(chtTrend->chart()->plotArea().toRect().width(),
-                                chtTrend->width() - 2 * kPlotMargin);
+    // The plot's width once laid out; before that, the window's (never narrower than its
+    // minimum) less the axes and legend.
+    const int pixels = std::max({chtTrend->chart()->plotArea().toRect().width(),
+                                 chtTrend->width() - 2 * kPlotMargin,
+                                 std::max(width(), minimumWidth()) - 2 * kPlotMargin});
     m_drawing = true;
     const unsigned generation = ++m_generation;
     QThreadPool::globalInstance()->start(
