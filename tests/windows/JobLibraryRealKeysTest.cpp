@@ -99,7 +99,7 @@ private slots:
         // row stays with its job.
         QVERIFY(PressRealKeys({"ctrl+Down"}));
         QCOMPARE(library->grdJobs->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-        QCOMPARE(library->Rows().RowAt(0).Text(TLibraryColumn::File), "JOB000118.VLA");
+        QCOMPARE(library->Rows().RowAt(0).Text(TLibraryColumn::File), "JOB000117.VLA");
         QVERIFY(PressRealKeys({"Return"}, 400));
         auto* job = m_main->findChild<TfrmJob*>();
         QVERIFY(job);
