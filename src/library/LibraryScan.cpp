@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
@@ -216,10 +217,14 @@ void TLibraryScanner::run(TLibraryContext context, unsigned generation) {
 void TLibraryScanner::deliver(unsigned generation, QList<TLibraryRow> rows,
                               QList<TLibrarySkip> skipped, int done, int total, bool last,
                               QStringList folders) {
+    while (m_inFlight > 0 && !m_stop)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ++m_inFlight;
     QMetaObject::invokeMethod(
         this,
         [this, generation, rows = std::move(rows), skipped = std::move(skipped), done, total, last,
          folders = std::move(folders)] {
+            --m_inFlight;
             if (generation != m_generation)
                 return;
             if (!rows.isEmpty())

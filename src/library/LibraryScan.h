@@ -84,5 +84,8 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop = false;
     std::atomic<unsigned> m_generation = 0;
+    // Batches handed over and not yet taken by the window's thread: the reader waits for it,
+    // so that batches never queue up and are taken in one long go.
+    std::atomic<int> m_inFlight = 0;
     bool m_running = false;
 };

@@ -189,51 +189,49 @@ void TLibraryWatcher::unwatchFolder(const QString& folder) {
 }
 
 void TLibraryWatcher::eventsReady() {
+    // One buffer of events at a time (some 1,500 files): more wait for the notifier's next
+    // call, so that a flood of events never holds the window's thread long.
     alignas(inotify_event) char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t length = ::read(m_inotify, buffer, sizeof buffer);
-        if (length <= 0)
-            break;
-        for (ssize_t at = 0; at < length;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            at += ssize_t(sizeof(inotify_event) + event->len);
-            if (event->mask & IN_Q_OVERFLOW) {
-                m_pendingAll = true;
-                continue;
+    const ssize_t length = ::read(m_inotify, buffer, sizeof buffer);
+    for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += ssize_t(sizeof(inotify_event) + event->len);
+        if (event->mask & IN_Q_OVERFLOW) {
+            m_pendingAll = true;
+            continue;
+        }
+        const auto watched = m_folderOfWatch.constFind(event->wd);
+        if (watched == m_folderOfWatch.cend())
+            continue;
+        const QString folder = *watched;
+        if (event->mask & IN_IGNORED) {
+            m_folderOfWatch.remove(event->wd);
+            m_watchOfFolder.remove(folder);
+            continue;
+        }
+        if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
+            // A subfolder going is told by its parent too; the data folder only here.
+            if (folder == m_context.DataFolder)
+                folderWent(folder);
+            continue;
+        }
+        if (event->len == 0)
+            continue;
+        const QByteArray native(event->name);
+        const QString name = QFile::decodeName(native);
+        const QString path = underFolder(folder) + name;
+        if (event->mask & IN_ISDIR) {
+            if (event->mask & (IN_DELETE | IN_MOVED_FROM)) {
+                folderWent(path);
+            } else if (event->mask & (IN_CREATE | IN_MOVED_TO)) {
+                // Watched at once, listed (with its subfolders) by the reading thread:
+                // files made before the watch was in place are found by the listing.
+                watchFolder(path);
+                m_pendingFolders.insert(path);
             }
-            const auto watched = m_folderOfWatch.constFind(event->wd);
-            if (watched == m_folderOfWatch.cend())
-                continue;
-            const QString folder = *watched;
-            if (event->mask & IN_IGNORED) {
-                m_folderOfWatch.remove(event->wd);
-                m_watchOfFolder.remove(folder);
-                continue;
-            }
-            if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
-                // A subfolder going is told by its parent too; the data folder only here.
-                if (folder == m_context.DataFolder)
-                    folderWent(folder);
-                continue;
-            }
-            if (event->len == 0)
-                continue;
-            const QByteArray native(event->name);
-            const QString name = QFile::decodeName(native);
-            const QString path = underFolder(folder) + name;
-            if (event->mask & IN_ISDIR) {
-                if (event->mask & (IN_DELETE | IN_MOVED_FROM)) {
-                    folderWent(path);
-                } else if (event->mask & (IN_CREATE | IN_MOVED_TO)) {
-                    // Watched at once, listed (with its subfolders) by the reading thread:
-                    // files made before the watch was in place are found by the listing.
-                    watchFolder(path);
-                    m_pendingFolders.insert(path);
-                }
-            } else if (IsLibraryFileName(name) && QFile::encodeName(name) == native) {
-                // A name that is not UTF-8 text is no row, as the scan finds.
-                m_pending.insert(path);
-            }
+        } else if (IsLibraryFileName(name) && QFile::encodeName(name) == native) {
+            // A name that is not UTF-8 text is no row, as the scan finds.
+            m_pending.insert(path);
         }
     }
     if ((!m_pending.isEmpty() || !m_pendingFolders.isEmpty() || m_pendingAll) &&
@@ -374,9 +372,13 @@ void TLibraryWatcher::run(TTask task, unsigned generation) {
 }
 
 void TLibraryWatcher::deliver(unsigned generation, TLibraryChanges changes, int done, int total) {
+    while (m_inFlight > 0 && !m_stop)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ++m_inFlight;
     QMetaObject::invokeMethod(
         this,
         [this, generation, changes = std::move(changes), done, total] {
+            --m_inFlight;
             if (generation != m_generation)
                 return;
             received(changes);

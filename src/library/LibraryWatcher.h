@@ -76,8 +76,8 @@ private:
     void check();
     void run(TTask task, unsigned generation);
     void deliver(unsigned generation, TLibraryChanges changes, int done, int total);
-    void finish(unsigned generation, QStringList folders,
-                QHash<QString, TLibraryFileStamp> stamps, bool checked);
+    void finish(unsigned generation, QStringList folders, QHash<QString, TLibraryFileStamp> stamps,
+                bool checked);
     void received(const TLibraryChanges& changes);
 
     int m_inotify = -1;
@@ -106,5 +106,8 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop = false;
     std::atomic<unsigned> m_generation = 0;
+    // Batches handed over and not yet taken: the reader waits for the window's thread to take
+    // each before handing over the next, so that batches never queue up into one long go.
+    std::atomic<int> m_inFlight = 0;
     bool m_busy = false;
 };
