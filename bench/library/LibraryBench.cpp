@@ -165,13 +165,15 @@ TBusy whileChanging(const std::function<void()>& change, const std::function<boo
         change();
         changed = true;
     });
-    QTest::qWaitFor([&] { return changed.load(); }, 600000);
+    if (!QTest::qWaitFor([&] { return changed.load(); }, 600000))
+        std::puts("(the change did not end)");
     sinceChanged.start();
     worker.join();
     const bool settled = QTest::qWaitFor(done, 120000);
     TBusy busy;
     busy.settledMs = settled ? sinceChanged.nsecsElapsed() / 1e6 : -1;
-    QTest::qWaitFor(quiet, 120000);
+    if (!QTest::qWaitFor(quiet, 120000))
+        std::puts("(the Trends view did not settle)");
     QTest::qWait(50); // what the last batch sets off
     busy.longestMs = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
     return busy;
@@ -229,7 +231,8 @@ void measureTrends(TfrmJobLibrary* library, const QString& folder) {
     QElapsedTimer opening;
     opening.start();
     library->OpenTrends();
-    QTest::qWaitFor([library] { return !library->TrendsPending(); }, 600000);
+    if (!QTest::qWaitFor([library] { return !library->TrendsPending(); }, 600000))
+        std::puts("(the Trends view did not draw)");
     std::printf("100000 jobs: Trends view open and drawn in %8.1f ms (goal <= 1000 ms)\n",
                 opening.nsecsElapsed() / 1e6);
     measureChanges(library, folder, outside.path(), true);
