@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 
-
 // The columns' names in English, as the command line's header and the table's default
 // captions give them.
 QString LibraryColumnName(TLibraryColumn column);

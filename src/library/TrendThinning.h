@@ -10,5 +10,4 @@
 // Thins `data` to at most `pixelsAcross` points per series (pairs of lowest and highest over
 // spans of two pixels), when any series has more; a caption then says how many of how many
 // points are drawn.
-void ThinTrendData(TTrendData& data, int pixelsAcross, const TsiLang& texts,
-                   const QLocale& locale);
+void ThinTrendData(TTrendData& data, int pixelsAcross, const TsiLang& texts, const QLocale& locale);
