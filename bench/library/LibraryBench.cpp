@@ -7,14 +7,22 @@
 //    the status line updated), for each letter of a word typed;
 //  - the peak memory of the window with 10,000 jobs above that of the window on an empty
 //    folder, each measured in a process of its own.
-// Goals: listing at most 2x the plain reads, a keystroke at most 30 ms at 10,000 rows, at most
-// 60 MB above the empty window at 10,000 rows.
+//  - at 100,000 jobs, with the Trends view closed and then open: the longest the window's
+//    thread is busy at a time while 10,000 files are removed, a subfolder of 10,000 jobs is
+//    moved out and back, and 10,000 files are copied in (by another thread, as another program
+//    would), and how long after the last change the table is exact; a search keystroke with
+//    the Trends view open; the time until the Trends view has drawn 100,000 jobs.
+// Goals: listing at most 2x the plain reads, a keystroke at most 30 ms at 10,000 rows (and
+// with Trends open at 100,000), at most 60 MB above the empty window at 10,000 rows; the
+// window's thread never busy over 100 ms at a time while files change, the table exact within
+// 5 s of the last change; Trends drawn within 1 s.
 #include "DialogSeam.h"
 #include "JobFolderMaker.h"
 #include "ScriptedDialogs.h"
 #include "fJobLibrary.h"
 #include "fVRXLink.h"
 
+#include "TrendsView.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,15 +30,19 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <time.h>
 
 namespace {
@@ -127,6 +139,105 @@ long childPeak(const QString& folder) {
     return child.readAllStandardOutput().trimmed().toLong();
 }
 
+// The longest time the window's thread did not answer (between ticks of a 1 ms timer) from
+// now until `done` holds, while `change` runs on a thread of its own; and the time from the end
+// of `change` until `done` held.
+struct TBusy {
+    double longestMs = 0;
+    double settledMs = -1;
+};
+// `quiet` then holds before the ticks end (the Trends view drawn the rows that came).
+TBusy whileChanging(const std::function<void()>& change, const std::function<bool()>& done,
+                    const std::function<bool()>& quiet) {
+    QElapsedTimer sinceTick;
+    double longest = 0;
+    QTimer ticks;
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, &ticks, [&] {
+        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
+    std::atomic<bool> changed = false;
+    QElapsedTimer sinceChanged;
+    sinceTick.start();
+    ticks.start();
+    std::thread worker([&] {
+        change();
+        changed = true;
+    });
+    if (!QTest::qWaitFor([&] { return changed.load(); }, 600000))
+        std::puts("(the change did not end)");
+    sinceChanged.start();
+    worker.join();
+    const bool settled = QTest::qWaitFor(done, 120000);
+    TBusy busy;
+    busy.settledMs = settled ? sinceChanged.nsecsElapsed() / 1e6 : -1;
+    if (!QTest::qWaitFor(quiet, 120000))
+        std::puts("(the Trends view did not settle)");
+    QTest::qWait(50); // what the last batch sets off
+    busy.longestMs = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+    return busy;
+}
+
+void printBusy(const char* what, bool trends, const TBusy& busy) {
+    std::printf("100000 jobs, Trends %s: %-30s window's thread busy at most %7.1f ms at a "
+                "time (goal <= 100 ms); table exact %8.1f ms after the last change (goal <= "
+                "5000 ms)\n",
+                trends ? "open  " : "closed", what, busy.longestMs, busy.settledMs);
+}
+
+// 10,000 files removed and copied back in, and the archive subfolder (10,000 jobs) moved out
+// of the folder and back, with the library open on it.
+void measureChanges(TfrmJobLibrary* library, const QString& folder, const QString& outside,
+                    bool trends) {
+    const int all = library->Library().rowCount();
+    const auto rowsAre = [library](int count) {
+        return [library, count] { return library->Library().rowCount() == count; };
+    };
+    const auto drawn = [library] { return !library->TrendsPending(); };
+    QStringList leaving;
+    for (int n = 1; n <= all; n += 10)
+        leaving << QString("%1/JOB%2.VLA").arg(folder).arg(n, 6, 10, QChar('0'));
+    const auto removal = whileChanging(
+        [&] {
+            for (const QString& file : leaving)
+                std::remove(QFile::encodeName(file).constData());
+        },
+        rowsAre(all - int(leaving.size())), drawn);
+    printBusy("10,000 files removed:", trends, removal);
+    const auto copy = whileChanging(
+        [&] {
+            for (int i = 0; i < leaving.size(); ++i) {
+                QFile file(leaving[i]);
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(jobfolder::JobBytes(1 + 10 * i));
+            }
+        },
+        rowsAre(all), drawn);
+    printBusy("10,000 files copied in:", trends, copy);
+    const QByteArray archive = QFile::encodeName(folder + "/archive");
+    const QByteArray away = QFile::encodeName(outside + "/archive");
+    const auto out = whileChanging([&] { std::rename(archive.constData(), away.constData()); },
+                                   rowsAre(all - all / 10), drawn);
+    printBusy("10,000 jobs moved out:", trends, out);
+    const auto back = whileChanging([&] { std::rename(away.constData(), archive.constData()); },
+                                    rowsAre(all), drawn);
+    printBusy("10,000 jobs moved back:", trends, back);
+}
+
+void measureTrends(TfrmJobLibrary* library, const QString& folder) {
+    QTemporaryDir outside;
+    measureChanges(library, folder, outside.path(), false);
+    QElapsedTimer opening;
+    opening.start();
+    library->OpenTrends();
+    if (!QTest::qWaitFor([library] { return !library->TrendsPending(); }, 600000))
+        std::puts("(the Trends view did not draw)");
+    std::printf("100000 jobs: Trends view open and drawn in %8.1f ms (goal <= 1000 ms)\n",
+                opening.nsecsElapsed() / 1e6);
+    measureChanges(library, folder, outside.path(), true);
+}
+
 void measure(int jobs, const QString& root, TfrmVRXLink& main) {
     const QString folder = root + QString("/jobs%1").arg(jobs);
     if (!jobfolder::WriteJobs(folder, jobs)) {
@@ -166,14 +277,23 @@ void measure(int jobs, const QString& root, TfrmVRXLink& main) {
         worstCpu = std::max(worstCpu, cpu);
         totalCpu += cpu;
     };
-    for (const QChar letter : word)
-        press(letter.toUpper().unicode());
-    for (int i = 0; i < word.size(); ++i)
-        press(Qt::Key_Backspace);
-    const int keys = 2 * static_cast<int>(word.size());
-    std::printf("%7d jobs: search keystroke mean %6.1f ms, worst %6.1f ms; processor time of "
-                "the window's thread mean %6.1f ms, worst %6.1f ms (goal <= 30 ms at 10,000)\n",
-                jobs, total / keys, worst, totalCpu / keys, worstCpu);
+    const auto typeWord = [&](const char* when) {
+        worst = total = worstCpu = totalCpu = 0;
+        for (const QChar letter : word)
+            press(letter.toUpper().unicode());
+        for (int i = 0; i < word.size(); ++i)
+            press(Qt::Key_Backspace);
+        const int keys = 2 * static_cast<int>(word.size());
+        std::printf("%7d jobs: search keystroke%s mean %6.1f ms, worst %6.1f ms; processor time "
+                    "of the window's thread mean %6.1f ms, worst %6.1f ms (goal <= 30 ms)\n",
+                    jobs, when, total / keys, worst, totalCpu / keys, worstCpu);
+    };
+    typeWord("");
+    if (jobs == 100000) {
+        measureTrends(library, folder);
+        QTest::qWait(500);
+        typeWord(" with Trends open");
+    }
     library->close();
     QTest::qWait(50);
 }

@@ -8,6 +8,7 @@
 #include "QtText.h"
 #include "SafeFile.h"
 #include "TrendChart.h"
+#include "TrendThinning.h"
 #include "uVRXCommon.h"
 
 namespace {
@@ -57,9 +58,11 @@ int commandTrend(const QStringList& args) {
     texts.SetLanguage(Config.Language == 1 ? kLanguageSpanish : kLanguageEnglish);
     const TTrendSettings settings{Config.FlowTolerance, Config.TrendReference.Value,
                                   FromBytes(Config.TrendReference.Caption)};
-    const TTrendData data =
+    TTrendData data =
         MakeTrendData(kind == "site" ? TTrendKind::SiteConcentration : TTrendKind::SamplerFlow,
                       rows, settings, texts, QLocale::system());
+    // No more points per series than the picture has pixels across, as the window draws.
+    ThinTrendData(data, kPictureSize.width(), texts, QLocale::system());
 
     TTrendChartView view;
     view.SetData(data, texts, QLocale::system(), kAccent);

@@ -5,6 +5,7 @@
 #include "StrngLib.h"
 #include "VrxError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -67,6 +68,8 @@ TConfigRecord ReadSettingsFrom(const std::string& bytes) {
     c.TrendReference = {readNonNegative(ini, "Trends", "REFERENCE"),
                         Trim(ini.ReadString("Trends", "REFERENCECAPTION", ""))};
     c.TalkLog = ini.ReadInteger("Settings", "TALKLOG", 1) != 0;
+    c.LibraryCheckSeconds = std::max(
+        1.0, readNonNegative(ini, "Library", "CHECKEVERY").value_or(kDefaultLibraryCheckSeconds));
     return c;
 }
 

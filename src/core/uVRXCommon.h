@@ -9,6 +9,8 @@
 
 // The tolerance a reference method allows for the design flow, in per cent.
 inline constexpr double kDefaultFlowTolerance = 5.0;
+// How often, in seconds, the job library looks at a shared folder unless the settings say.
+inline constexpr double kDefaultLibraryCheckSeconds = 10.0;
 
 // Who distributes or looks after this copy, from the settings file's [Distributor] section
 // (NAME, ADDRESS, TEL, WEB, EMAIL). Shown where the maker's lines stand; parts left empty
@@ -57,6 +59,10 @@ struct TConfigRecord {
     // Whether the terminal keeps its session log ([Settings] TALKLOG; 0 turns it off). Read
     // from the settings file only; no window edits it.
     bool TalkLog = true;
+    // Seconds between the job library's looks at a data folder whose changes the system does
+    // not report (a network or FUSE file system): [Library] CHECKEVERY, 10 unless set, at
+    // least 1. Read from the settings file only; no window edits it.
+    double LibraryCheckSeconds = kDefaultLibraryCheckSeconds;
 
     bool operator==(const TConfigRecord&) const = default;
 };

@@ -1,10 +1,6 @@
 #include "LangJobLibrary.h"
 
-const char* const kJobLibraryColumnKeys[18] = {
-    "colFile",      "colDownloaded", "colStartDate",   "colModel",    "colSerialNo",
-    "colJobCode",   "colSiteName",   "colStationCode", "colFilterID", "colOperators",
-    "colFinalWt",   "colInitialWt",  "colDeltaWt",     "colActConc",  "colStdConc",
-    "colFlowVsSet", "colAmendments", "colLastAmended"};
+#include "LibraryColumns.h"
 
 TsiLang MakeJobLibraryTable() {
     TsiLang t("TfrmJobLibrary");
@@ -44,29 +40,15 @@ TsiLang MakeJobLibraryTable() {
           "en el tiempo");
     t.Add(TLangKind::Hint, "btnRescan", "Read the whole data folder again",
           "Vuelve a leer toda la carpeta de datos");
-    t.Add(TLangKind::Message, "colFile", "File", "Archivo");
-    t.Add(TLangKind::Message, "colDownloaded", "Downloaded", "Transferido");
-    t.Add(TLangKind::Message, "colStartDate", "Start date", "Fecha de inicio");
-    t.Add(TLangKind::Message, "colModel", "Model", "Modelo");
-    t.Add(TLangKind::Message, "colSerialNo", "Serial No", "Número de serie");
-    t.Add(TLangKind::Message, "colJobCode", "Job Code", "Código del trabajo");
-    t.Add(TLangKind::Message, "colSiteName", "Site Name", "Nombre del sitio");
-    t.Add(TLangKind::Message, "colStationCode", "Station Code", "Código de estación");
-    t.Add(TLangKind::Message, "colFilterID", "Filter ID", "ID del filtro");
-    t.Add(TLangKind::Message, "colOperators", "Operators", "Operadores");
-    t.Add(TLangKind::Message, "colFinalWt", "Final Wt", "Peso final");
-    t.Add(TLangKind::Message, "colInitialWt", "Initial Wt", "Peso inicial");
-    t.Add(TLangKind::Message, "colDeltaWt", "Delta Wt", "Peso delta");
-    t.Add(TLangKind::Message, "colActConc", "Actual Conc.", "Conc. real");
-    t.Add(TLangKind::Message, "colStdConc", "Std. Conc.", "Conc. estándar");
-    t.Add(TLangKind::Message, "colFlowVsSet", "Flow vs set", "Caudal vs fijado");
-    t.Add(TLangKind::Message, "colAmendments", "Amendments", "Enmiendas");
-    t.Add(TLangKind::Message, "colLastAmended", "Last amended", "Última enmienda");
+    for (const TLibraryColumnInfo& column : kLibraryColumns)
+        t.Add(TLangKind::Message, LibraryColumnMessageKey(column.Id), column.English,
+              column.Spanish);
     t.Add(TLangKind::Message, "rsFlowOutside", "outside tolerance", "fuera de tolerancia");
     t.Add(TLangKind::Message, "rsJobs1", "1 job", "1 trabajo");
     t.Add(TLangKind::Message, "rsJobsN", "%1 jobs", "%1 trabajos");
     t.Add(TLangKind::Message, "rsJobsOf1", "%1 of 1 job", "%1 de 1 trabajo");
     t.Add(TLangKind::Message, "rsJobsOfN", "%1 of %2 jobs", "%1 de %2 trabajos");
+    t.Add(TLangKind::Message, "rsCheckedEvery", "checked every %1 s", "comprobado cada %1 s");
     t.Add(TLangKind::Message, "rsNotRead1", "1 file not read", "1 archivo no leído");
     t.Add(TLangKind::Message, "rsNotReadN", "%1 files not read", "%1 archivos no leídos");
     t.Add(TLangKind::Message, "rsNotReadHint", "Click to see which files and why",

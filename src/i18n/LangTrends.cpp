@@ -30,6 +30,9 @@ TsiLang MakeTrendsTable() {
           "1 trabajo sin fecha de inicio o sin valor no dibujado");
     t.Add(TLangKind::Message, "rsNoValueN", "%1 jobs without a start date or value not drawn",
           "%1 trabajos sin fecha de inicio o sin valor no dibujados");
+    t.Add(TLangKind::Message, "rsThinned",
+          "%1 of %2 points drawn: the lowest and highest of each series per pixel column",
+          "%1 de %2 puntos dibujados: el menor y el mayor de cada serie por columna de píxeles");
     t.Add(TLangKind::Message, "rsLastRunsOutside", "Serial %1: last 3 runs outside ±%2 %",
           "Serie %1: últimas 3 mediciones fuera de ±%2 %");
     t.Add(TLangKind::Message, "rsTolerance", "Tolerance ±%1 %", "Tolerancia ±%1 %");

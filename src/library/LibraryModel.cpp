@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-TLibraryMatcher::TLibraryMatcher(const TLibraryFilter& filter)
-    : m_filter(filter), m_needle(FoldForSearch(filter.Search.trimmed())) {}
+TLibraryMatcher::TLibraryMatcher(const TLibraryFilter& filter, const QString& outsideWords)
+    : m_filter(filter), m_needle(FoldForSearch(filter.Search.trimmed())),
+      m_outsideMark(FoldForSearch(", " + outsideWords)) {}
 
 bool TLibraryMatcher::Matches(const TLibraryRow& row) const {
     if (m_filter.AwaitingWeights && row.WeightsPresent)
@@ -18,16 +19,21 @@ bool TLibraryMatcher::Matches(const TLibraryRow& row) const {
         if (m_filter.To.isValid() && row.StartDate > m_filter.To)
             return false;
     }
-    return m_needle.empty() || row.SearchText.find(m_needle) != std::string::npos;
+    if (m_needle.empty() || row.SearchText.find(m_needle) != std::string::npos)
+        return true;
+    // The flow column as shown carries the outside-tolerance words after its figure.
+    return row.FlowOutsideTolerance &&
+           (FoldForSearch(row.Text(TLibraryColumn::FlowVsSet)) + m_outsideMark).find(m_needle) !=
+               std::string::npos;
 }
 
 TLibraryModel::TLibraryModel(QObject* parent) : QAbstractTableModel(parent) {
-    for (int c = 0; c < kLibraryColumnCount; ++c)
-        m_captions << LibraryColumnName(static_cast<TLibraryColumn>(c));
+    for (const TLibraryColumnInfo& column : kLibraryColumns)
+        m_captions << LibraryColumnName(column.Id);
 }
 
 int TLibraryModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_order.size());
 }
 
 int TLibraryModel::columnCount(const QModelIndex& parent) const {
@@ -35,7 +41,7 @@ int TLibraryModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TLibraryModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount())
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= kLibraryColumnCount)
         return {};
     const TLibraryRow& row = Row(index.row());
     const auto column = static_cast<TLibraryColumn>(index.column());
@@ -44,7 +50,8 @@ QVariant TLibraryModel::data(const QModelIndex& index, int role) const {
             return row.FilePath;
         return LibraryCellText(row, column, m_outsideWords);
     }
-    if (role == Qt::TextAlignmentRole && column >= TLibraryColumn::FinalWt)
+    if (role == Qt::TextAlignmentRole &&
+        LibraryColumnInfo(column).Kind == TLibraryColumnKind::Number)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
@@ -61,7 +68,7 @@ void TLibraryModel::SetCaptions(const QStringList& captions, const QString& outs
         m_captions = captions;
     m_outsideWords = outsideWords;
     emit headerDataChanged(Qt::Horizontal, 0, kLibraryColumnCount - 1);
-    if (!m_rows.empty()) {
+    if (!m_order.empty()) {
         const int flow = static_cast<int>(TLibraryColumn::FlowVsSet);
         emit dataChanged(index(0, flow), index(rowCount() - 1, flow));
     }
@@ -69,159 +76,219 @@ void TLibraryModel::SetCaptions(const QStringList& captions, const QString& outs
 
 void TLibraryModel::Clear() {
     beginResetModel();
-    m_rows.clear();
-    m_rowOfFile.clear();
+    m_slots.clear();
+    m_freeSlots.clear();
+    m_slotOfFile.clear();
+    m_order.clear();
+    m_rowOfSlot.clear();
     endResetModel();
 }
 
-void TLibraryModel::AddRows(const QList<TLibraryRow>& rows) {
-    QList<TLibraryRow> fresh;
-    for (const TLibraryRow& row : rows) {
-        if (RowOfFile(row.FilePath) >= 0)
-            SetRow(row);
+void TLibraryModel::Reserve(int rows) {
+    m_slots.reserve(static_cast<size_t>(rows));
+    m_order.reserve(static_cast<size_t>(rows));
+    m_rowOfSlot.reserve(static_cast<size_t>(rows));
+    m_slotOfFile.reserve(rows);
+}
+
+int TLibraryModel::RowOfFile(const QString& filePath) const {
+    const int slot = m_slotOfFile.value(filePath, -1);
+    return slot < 0 ? -1 : m_rowOfSlot[static_cast<size_t>(slot)];
+}
+
+bool TLibraryModel::before(int slotA, int slotB) const {
+    const TLibraryRow& a = *m_slots[static_cast<size_t>(slotA)];
+    const TLibraryRow& b = *m_slots[static_cast<size_t>(slotB)];
+    const int order = CompareLibraryRows(a, b, static_cast<TLibraryColumn>(m_sortColumn));
+    if (order != 0)
+        return m_sortOrder == Qt::AscendingOrder ? order < 0 : order > 0;
+    return a.FilePath < b.FilePath;
+}
+
+int TLibraryModel::takeSlot() {
+    if (!m_freeSlots.empty()) {
+        const int slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+        return slot;
+    }
+    m_slots.emplace_back();
+    m_rowOfSlot.push_back(-1);
+    return static_cast<int>(m_slots.size()) - 1;
+}
+
+void TLibraryModel::ApplyChanges(QList<TLibraryRow> rows, const QStringList& removed) {
+    if (rows.isEmpty() && std::none_of(removed.begin(), removed.end(), [this](const QString& f) {
+            return m_slotOfFile.contains(f);
+        }))
+        return;
+    const bool sorted = m_sortColumn >= 0;
+    // Slots that leave the order: files gone, and (sorted) rows changed, placed again below.
+    std::vector<char> gone(m_slots.size(), 0);
+    std::vector<int> goneSlots;
+    for (const QString& file : removed) {
+        const auto it = m_slotOfFile.constFind(file);
+        if (it == m_slotOfFile.cend())
+            continue;
+        const int slot = *it;
+        m_slotOfFile.erase(it);
+        gone[static_cast<size_t>(slot)] = 1;
+        goneSlots.push_back(slot);
+    }
+    // Each slot's part in this batch: 0 none, 1 changed, 2 came.
+    enum : char { kChanged = 1, kFresh = 2 };
+    std::vector<char> placing(m_slots.size(), 0);
+    std::vector<int> changed, fresh;
+    for (TLibraryRow& row : rows) {
+        auto shared = std::make_shared<const TLibraryRow>(std::move(row));
+        const int known = m_slotOfFile.value(shared->FilePath, -1);
+        if (known >= 0) {
+            // A file given twice in a batch keeps its last row.
+            m_slots[static_cast<size_t>(known)] = std::move(shared);
+            if (placing[static_cast<size_t>(known)] == 0) {
+                placing[static_cast<size_t>(known)] = kChanged;
+                changed.push_back(known);
+            }
+            continue;
+        }
+        // Slots freed by this batch are taken only by the next, so that views' rows of files
+        // gone are told apart from rows that came.
+        const int slot = takeSlot();
+        placing.resize(m_slots.size(), 0);
+        placing[static_cast<size_t>(slot)] = kFresh;
+        m_slotOfFile.insert(shared->FilePath, slot);
+        m_slots[static_cast<size_t>(slot)] = std::move(shared);
+        fresh.push_back(slot);
+    }
+    if (goneSlots.empty() && fresh.empty() && changed.empty())
+        return;
+
+    // Rows changed that stay between their neighbours (or an unsorted table) are told as
+    // changed in place.
+    const auto staysInPlace = [this, sorted](int slot) {
+        if (!sorted)
+            return true;
+        const int row = m_rowOfSlot[static_cast<size_t>(slot)];
+        const bool afterPrevious = row == 0 || !before(slot, m_order[static_cast<size_t>(row - 1)]);
+        const bool beforeNext =
+            row + 1 == rowCount() || !before(m_order[static_cast<size_t>(row + 1)], slot);
+        return afterPrevious && beforeNext;
+    };
+    if (goneSlots.empty() && fresh.empty() &&
+        std::all_of(changed.begin(), changed.end(), staysInPlace)) {
+        for (const int slot : changed) {
+            const int row = m_rowOfSlot[static_cast<size_t>(slot)];
+            emit dataChanged(index(row, 0), index(row, kLibraryColumnCount - 1));
+        }
+        return;
+    }
+
+    // Rows that come at the end of the table (a scan in the table's order, or unsorted) are
+    // told as inserted; the rest as one change of layout.
+    std::vector<int> placed = fresh;
+    if (sorted) {
+        placed.insert(placed.end(), changed.begin(), changed.end());
+        std::sort(placed.begin(), placed.end(), [this](int a, int b) { return before(a, b); });
+    }
+    const bool appended = goneSlots.empty() && (changed.empty() || !sorted) &&
+                          (!sorted || m_order.empty() || !before(placed.front(), m_order.back()));
+    if (appended) {
+        for (const int slot : changed) {
+            const int row = m_rowOfSlot[static_cast<size_t>(slot)];
+            emit dataChanged(index(row, 0), index(row, kLibraryColumnCount - 1));
+        }
+        const int first = rowCount();
+        beginInsertRows({}, first, first + static_cast<int>(placed.size()) - 1);
+        for (const int slot : placed) {
+            m_rowOfSlot[static_cast<size_t>(slot)] = static_cast<int>(m_order.size());
+            m_order.push_back(slot);
+        }
+        endInsertRows();
+        return;
+    }
+
+    gone.resize(m_slots.size(), 0);
+    placing.resize(m_slots.size(), 0);
+    std::vector<int> order;
+    order.reserve(m_order.size() + fresh.size());
+    if (!sorted) {
+        for (const int slot : m_order)
+            if (!gone[static_cast<size_t>(slot)])
+                order.push_back(slot);
+        order.insert(order.end(), placed.begin(), placed.end());
+    } else {
+        // One pass: the rows that stay, with the batch merged in where each belongs (found by
+        // halving, so comparisons grow with the batch, not with the rows listed).
+        std::vector<int> staying;
+        staying.reserve(m_order.size());
+        for (const int slot : m_order)
+            if (!gone[static_cast<size_t>(slot)] && placing[static_cast<size_t>(slot)] == 0)
+                staying.push_back(slot);
+        const auto less = [this](int a, int b) { return before(a, b); };
+        auto from = staying.begin();
+        for (const int slot : placed) {
+            const auto at = std::lower_bound(from, staying.end(), slot, less);
+            order.insert(order.end(), from, at);
+            order.push_back(slot);
+            from = at;
+        }
+        order.insert(order.end(), from, staying.end());
+    }
+    setOrder(std::move(order), gone);
+    for (const int slot : goneSlots) {
+        m_slots[static_cast<size_t>(slot)].reset();
+        m_rowOfSlot[static_cast<size_t>(slot)] = -1;
+        m_freeSlots.push_back(slot);
+    }
+}
+
+void TLibraryModel::setOrder(std::vector<int> order, const std::vector<char>& gone) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<int> old = std::move(m_order);
+    m_order = std::move(order);
+    for (size_t row = 0; row < m_order.size(); ++row)
+        m_rowOfSlot[static_cast<size_t>(m_order[row])] = static_cast<int>(row);
+    // Indexes that views keep (the current row, the chosen rows) follow their files.
+    const QModelIndexList kept = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(kept.size());
+    for (const QModelIndex& index : kept) {
+        const int slot =
+            index.row() < static_cast<int>(old.size()) ? old[static_cast<size_t>(index.row())] : -1;
+        if (slot < 0 || (static_cast<size_t>(slot) < gone.size() && gone[size_t(slot)]))
+            moved << QModelIndex();
         else
-            fresh.push_back(row);
+            moved << this->index(m_rowOfSlot[static_cast<size_t>(slot)], index.column());
     }
-    if (fresh.isEmpty())
-        return;
-    const int first = rowCount();
-    beginInsertRows({}, first, first + static_cast<int>(fresh.size()) - 1);
-    for (TLibraryRow& row : fresh) {
-        m_rowOfFile.insert(row.FilePath, rowCount());
-        m_rows.push_back(std::move(row));
-    }
-    endInsertRows();
+    changePersistentIndexList(kept, moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void TLibraryModel::SetRow(TLibraryRow row) {
-    const int at = RowOfFile(row.FilePath);
-    if (at < 0) {
-        AddRows({std::move(row)});
+void TLibraryModel::Sort(int column, Qt::SortOrder order) {
+    if (column >= kLibraryColumnCount)
+        column = -1;
+    if (column == m_sortColumn && order == m_sortOrder)
         return;
-    }
-    m_rows[static_cast<size_t>(at)] = std::move(row);
-    emit dataChanged(index(at, 0), index(at, kLibraryColumnCount - 1));
-}
-
-void TLibraryModel::RemoveFile(const QString& filePath) {
-    const int at = RowOfFile(filePath);
-    if (at < 0)
-        return;
-    beginRemoveRows({}, at, at);
-    m_rows.erase(m_rows.begin() + at);
-    m_rowOfFile.remove(filePath);
-    for (auto it = m_rowOfFile.begin(); it != m_rowOfFile.end(); ++it)
-        if (it.value() > at)
-            --it.value();
-    endRemoveRows();
+    m_sortColumn = column;
+    m_sortOrder = order;
+    std::vector<int> sorted = m_order;
+    if (column >= 0)
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [this](int a, int b) { return before(a, b); });
+    setOrder(std::move(sorted), {});
 }
 
 TLibraryFilterModel::TLibraryFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {}
 
 void TLibraryFilterModel::SetLibrary(TLibraryModel* library) {
     m_library = library;
-    // Connected before the proxy connects itself, so that the order is in step when the
-    // proxy compares the rows that came or changed.
-    connect(library, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { rowsAppended(first, last); });
-    connect(library, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex&, int first, int last) {
-                if (first == last)
-                    rowRemoved(first);
-                else
-                    m_rankedColumn = -1;
-            });
-    connect(library, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                rowsChanged(topLeft.row(), bottomRight.row());
-            });
-    connect(library, &QAbstractItemModel::modelReset, this, [this] { m_rankedColumn = -1; });
+    m_matcher = TLibraryMatcher(m_filter, library->OutsideWords());
     setSourceModel(library);
-}
-
-bool TLibraryFilterModel::before(int a, int b) const {
-    const int order = CompareLibraryRows(m_library->Row(a), m_library->Row(b),
-                                         static_cast<TLibraryColumn>(m_rankedColumn));
-    return order != 0 ? order < 0 : a < b;
-}
-
-void TLibraryFilterModel::renumber() const {
-    m_rank.assign(m_order.size(), 0);
-    for (size_t place = 0; place < m_order.size(); ++place)
-        m_rank[static_cast<size_t>(m_order[place])] = static_cast<int>(place);
-}
-
-void TLibraryFilterModel::rankRows(int column) const {
-    const int count = m_library->rowCount();
-    m_order.resize(static_cast<size_t>(count));
-    for (int r = 0; r < count; ++r)
-        m_order[static_cast<size_t>(r)] = r;
-    m_rankedColumn = column;
-    std::sort(m_order.begin(), m_order.end(), [this](int a, int b) { return before(a, b); });
-    renumber();
-}
-
-bool TLibraryFilterModel::ranked(int column) const {
-    return m_rankedColumn == column && m_rank.size() == static_cast<size_t>(m_library->rowCount());
-}
-
-void TLibraryFilterModel::rowsAppended(int first, int last) {
-    if (m_rankedColumn < 0)
-        return;
-    if (first != static_cast<int>(m_order.size()) || last + 1 != m_library->rowCount()) {
-        m_rankedColumn = -1; // the library only appends; anything else is ranked afresh
-        return;
-    }
-    std::vector<int> fresh;
-    for (int r = first; r <= last; ++r)
-        fresh.push_back(r);
-    const auto less = [this](int a, int b) { return before(a, b); };
-    std::sort(fresh.begin(), fresh.end(), less);
-    // Each new row finds its place by halving (comparisons grow with the batch, not with the
-    // rows listed); the rows listed are then only moved.
-    std::vector<int> merged;
-    merged.reserve(m_order.size() + fresh.size());
-    auto from = m_order.begin();
-    for (const int row : fresh) {
-        const auto at = std::lower_bound(from, m_order.end(), row, less);
-        merged.insert(merged.end(), from, at);
-        merged.push_back(row);
-        from = at;
-    }
-    merged.insert(merged.end(), from, m_order.end());
-    m_order = std::move(merged);
-    renumber();
-}
-
-void TLibraryFilterModel::rowsChanged(int first, int last) {
-    // One row put in place; a change over many rows (a language's words) is ranked afresh
-    // when next sorted.
-    if (first != last || !ranked(m_rankedColumn)) {
-        m_rankedColumn = -1;
-        return;
-    }
-    m_order.erase(m_order.begin() + m_rank[static_cast<size_t>(first)]);
-    const auto at = std::lower_bound(m_order.begin(), m_order.end(), first,
-                                     [this](int a, int b) { return before(a, b); });
-    m_order.insert(at, first);
-    renumber();
-}
-
-void TLibraryFilterModel::rowRemoved(int row) {
-    if (m_rankedColumn < 0 || m_order.size() != static_cast<size_t>(m_library->rowCount()) + 1) {
-        m_rankedColumn = -1;
-        return;
-    }
-    m_order.erase(m_order.begin() + m_rank[static_cast<size_t>(row)]);
-    for (int& r : m_order)
-        if (r > row)
-            --r;
-    renumber();
 }
 
 void TLibraryFilterModel::SetFilter(const TLibraryFilter& filter) {
     m_filter = filter;
-    m_matcher = TLibraryMatcher(filter);
+    m_matcher = TLibraryMatcher(filter, m_library ? m_library->OutsideWords()
+                                                  : QString(kLibraryOutsideWords));
     // The whole mapping made again at once: the rows a search keeps lie anywhere, and telling
     // a view of every range removed costs far more than telling it the layout changed.
     invalidate();
@@ -231,18 +298,20 @@ const TLibraryRow& TLibraryFilterModel::RowAt(int row) const {
     return m_library->Row(mapToSource(index(row, 0)).row());
 }
 
+std::vector<std::shared_ptr<const TLibraryRow>> TLibraryFilterModel::SharedRows() const {
+    std::vector<std::shared_ptr<const TLibraryRow>> rows;
+    const int count = rowCount();
+    rows.reserve(static_cast<size_t>(count));
+    for (int r = 0; r < count; ++r)
+        rows.push_back(m_library->SharedRow(mapToSource(index(r, 0)).row()));
+    return rows;
+}
+
 bool TLibraryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
     return m_matcher.Matches(m_library->Row(sourceRow));
 }
 
 void TLibraryFilterModel::sort(int column, Qt::SortOrder order) {
-    if (column >= 0 && !ranked(column))
-        rankRows(column);
-    QSortFilterProxyModel::sort(column, order);
-}
-
-bool TLibraryFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    if (!ranked(left.column()))
-        rankRows(left.column());
-    return m_rank[static_cast<size_t>(left.row())] < m_rank[static_cast<size_t>(right.row())];
+    if (m_library)
+        m_library->Sort(column, order);
 }

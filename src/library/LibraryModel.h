@@ -9,10 +9,12 @@
 #include <QHash>
 #include <QSortFilterProxyModel>
 
+#include <memory>
 #include <vector>
 
 struct TLibraryFilter {
-    // Kept when any column's text contains it, without regard to letter case and accents.
+    // Kept when any column's text as shown contains it, without regard to letter case and
+    // accents.
     QString Search;
     // A final or initial weight missing or zero.
     bool AwaitingWeights = false;
@@ -26,14 +28,23 @@ struct TLibraryFilter {
 // A filter made ready for matching many rows (the search text folded once).
 class TLibraryMatcher {
 public:
-    explicit TLibraryMatcher(const TLibraryFilter& filter = {});
+    // `outsideWords`: the flow column's outside-tolerance words as the reader sees them.
+    explicit TLibraryMatcher(const TLibraryFilter& filter = {},
+                             const QString& outsideWords = kLibraryOutsideWords);
     bool Matches(const TLibraryRow& row) const;
 
 private:
     TLibraryFilter m_filter;
     std::string m_needle;
+    std::string m_outsideMark; // ", " and the outside words, folded
 };
 
+// The library's rows in the order chosen for the table. Changes come in batches (a scan's rows,
+// the files a watch found changed, came or gone) and each batch costs one pass over the rows
+// listed plus a sort of the batch: the rows of a batch are sorted among themselves and merged
+// into the order, rows gone are dropped in the same pass, and views are told once. The table's
+// order lives here rather than in the filter model on top, so that neither a batch nor a
+// search keystroke sorts the whole table again.
 class TLibraryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -50,30 +61,53 @@ public:
     void SetCaptions(const QStringList& captions, const QString& outsideWords);
 
     void Clear();
-    // Room for this many rows, made once when a scan knows how many files it reads: growing
-    // row by row would move every row listed each time the room doubles, holding the window.
-    void Reserve(int rows) { m_rows.reserve(static_cast<size_t>(rows)); }
-    // Rows of files not yet listed are appended; a row of a file listed already replaces it.
-    void AddRows(const QList<TLibraryRow>& rows);
-    // Puts one file's row in place (replacing, or appending a file not yet listed).
-    void SetRow(TLibraryRow row);
+    // Room for this many rows, made once when a scan knows how many files it reads.
+    void Reserve(int rows);
+    // One batch: rows of files that came or changed (a file listed already has its row
+    // replaced; the last row of a file wins) and files gone (unknown ones are ignored).
+    void ApplyChanges(QList<TLibraryRow> rows, const QStringList& removed);
+    void AddRows(const QList<TLibraryRow>& rows) { ApplyChanges(rows, {}); }
+    // Puts one file's row in place (replacing, or adding a file not yet listed).
+    void SetRow(TLibraryRow row) { ApplyChanges({std::move(row)}, {}); }
     // Removes the row of a file, if listed.
-    void RemoveFile(const QString& filePath);
+    void RemoveFile(const QString& filePath) { ApplyChanges({}, {filePath}); }
 
-    const TLibraryRow& Row(int row) const { return m_rows[static_cast<size_t>(row)]; }
+    // Orders the rows by a column, numbers as numbers and dates as dates (CompareLibraryRows),
+    // rows alike by file; -1 keeps them in the order they came.
+    void Sort(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    int SortColumn() const { return m_sortColumn; }
+    Qt::SortOrder SortOrder() const { return m_sortOrder; }
+
+    const TLibraryRow& Row(int row) const { return *SharedRow(row); }
+    // A row that stays whole while the table changes, for work on another thread.
+    const std::shared_ptr<const TLibraryRow>& SharedRow(int row) const {
+        return m_slots[static_cast<size_t>(m_order[static_cast<size_t>(row)])];
+    }
     // The table row of a file, or -1.
-    int RowOfFile(const QString& filePath) const { return m_rowOfFile.value(filePath, -1); }
+    int RowOfFile(const QString& filePath) const;
     QString OutsideWords() const { return m_outsideWords; }
 
 private:
-    std::vector<TLibraryRow> m_rows;
-    QHash<QString, int> m_rowOfFile;
+    bool before(int slotA, int slotB) const;
+    // Makes the order `order` the table's, telling views once; `gone` marks slots left out.
+    void setOrder(std::vector<int> order, const std::vector<char>& gone);
+    int takeSlot();
+
+    // Every row by a slot that stays its own while it is listed; a free slot holds nothing.
+    std::vector<std::shared_ptr<const TLibraryRow>> m_slots;
+    std::vector<int> m_freeSlots;
+    QHash<QString, int> m_slotOfFile;
+    // The table's rows as slots, and each slot's table row (-1 for a free slot).
+    std::vector<int> m_order;
+    std::vector<int> m_rowOfSlot;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QStringList m_captions;
     QString m_outsideWords = kLibraryOutsideWords;
 };
 
-// Sorting and filtering over a TLibraryModel: its rows kept by the filter, sorted by the
-// column chosen (numbers as numbers, dates as dates).
+// Filtering over a TLibraryModel: its rows kept by the filter, in the library's order. Sorting
+// asked of this model (a header click) orders the library itself.
 class TLibraryFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
@@ -84,31 +118,15 @@ public:
     const TLibraryFilter& Filter() const { return m_filter; }
     // The source row behind a row of this model.
     const TLibraryRow& RowAt(int row) const;
+    // The rows kept, in the table's order, whole for work on another thread.
+    std::vector<std::shared_ptr<const TLibraryRow>> SharedRows() const;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    // Every source row's place in the order of a column, so that sorting the rows a filter
-    // keeps compares two numbers and a keystroke costs no text comparisons however many rows
-    // there are. Made whole when a column is first sorted by; afterwards rows that come, change
-    // or go are put in place one by one, so that rows arriving in batches while a folder is
-    // read cost in proportion to the batch, not to the rows already listed.
-    void rankRows(int column) const;
-    bool ranked(int column) const;
-    bool before(int a, int b) const;
-    void rowsAppended(int first, int last);
-    void rowsChanged(int first, int last);
-    void rowRemoved(int row);
-    void renumber() const;
-
     TLibraryModel* m_library = nullptr;
     TLibraryFilter m_filter;
     TLibraryMatcher m_matcher;
-    // Source rows in the order of m_rankedColumn, and each source row's place in it.
-    mutable std::vector<int> m_order;
-    mutable std::vector<int> m_rank;
-    mutable int m_rankedColumn = -1;
 };

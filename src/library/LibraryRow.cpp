@@ -91,17 +91,12 @@ std::optional<double> numberOfColumn(const TLibraryRow& row, TLibraryColumn colu
 }
 
 bool isNumberOrDateColumn(TLibraryColumn column) {
-    return column == TLibraryColumn::Downloaded || column == TLibraryColumn::StartDate ||
-           column >= TLibraryColumn::FinalWt;
+    return LibraryColumnInfo(column).Kind != TLibraryColumnKind::Text;
 }
 } // namespace
 
 QString LibraryColumnName(TLibraryColumn column) {
-    static const char* const names[kLibraryColumnCount] = {
-        "File",      "Downloaded",   "Start date", "Model",       "Serial No",  "Job Code",
-        "Site Name", "Station Code", "Filter ID",  "Operators",   "Final Wt",   "Initial Wt",
-        "Delta Wt",  "Actual Conc.", "Std. Conc.", "Flow vs set", "Amendments", "Last amended"};
-    return QString::fromLatin1(names[static_cast<int>(column)]);
+    return QString::fromUtf8(LibraryColumnInfo(column).English);
 }
 
 QDate ParseUnitStartDate(const QString& text) {
@@ -197,11 +192,11 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
     };
     set(TLibraryColumn::FinalWt, weightText(row.FinalWt));
     set(TLibraryColumn::InitialWt, weightText(row.InitialWt));
-    row.WeightsPresent = row.FinalWt.value_or(0.0) != 0.0 && row.InitialWt.value_or(0.0) != 0.0;
+    row.WeightsPresent = WeightsPresent(row.FinalWt.value_or(0.0), row.InitialWt.value_or(0.0));
 
-    const TConcentrations c =
-        ComputeConcentrations(record, row.FinalWt.value_or(0.0), row.InitialWt.value_or(0.0),
-                              separator, MissingM3S::ShowNA);
+    // Blank while a weight is awaited: a job not yet weighed has no concentration to list.
+    const TConcentrations c = ListedConcentrations(record, row.FinalWt.value_or(0.0),
+                                                   row.InitialWt.value_or(0.0), separator);
     set(TLibraryColumn::DeltaWt, QString::fromStdString(Cp1252ToUtf8(c.DeltaWt)));
     set(TLibraryColumn::ActConc, QString::fromStdString(Cp1252ToUtf8(c.ActConc)));
     set(TLibraryColumn::StdConc, QString::fromStdString(Cp1252ToUtf8(c.StdConc)));

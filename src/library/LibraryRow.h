@@ -5,6 +5,7 @@
 #pragma once
 
 #include "JobRecord.h"
+#include "LibraryColumns.h"
 
 #include <QDate>
 #include <QString>
@@ -13,28 +14,6 @@
 #include <array>
 #include <optional>
 #include <string>
-
-enum class TLibraryColumn {
-    File,
-    Downloaded,
-    StartDate,
-    Model,
-    SerialNo,
-    JobCode,
-    SiteName,
-    StationCode,
-    FilterID,
-    Operators,
-    FinalWt,
-    InitialWt,
-    DeltaWt,
-    ActConc,
-    StdConc,
-    FlowVsSet,
-    Amendments,
-    LastAmended,
-};
-inline constexpr int kLibraryColumnCount = 18;
 
 // The columns' names in English, as the command line's header and the table's default
 // captions give them.

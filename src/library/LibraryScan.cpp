@@ -7,7 +7,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <set>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -31,39 +35,63 @@ bool hasJobFileEnding(const std::string& name) {
            lower(name[name.size() - 1]) == 'a';
 }
 
-void listFolder(const fs::path& folder, TLibraryListing& listing) {
+// The folders listed so far, by device and node: a link to one of them is not followed again.
+using TFolderIds = std::set<std::pair<dev_t, ino_t>>;
+
+void listFolder(const fs::path& folder, TLibraryListing& listing, TFolderIds& listed,
+                bool withStamps) {
     std::error_code error;
     fs::directory_iterator entries(folder, error);
     if (error) {
         listing.Skipped.push_back({nameOf(folder), QString::fromStdString(error.message())});
         return;
     }
-    std::vector<fs::path> folders;
+    listing.Folders.push_back(nameOf(folder));
+    std::vector<fs::path> folders, links;
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
         const fs::directory_entry& entry = *entries;
         std::error_code statusError;
-        // A link to a folder is not followed: it could lead back into the data folder.
-        const bool isFolder = entry.is_directory(statusError) && !entry.is_symlink(statusError);
-        if (isFolder) {
-            folders.push_back(entry.path());
+        if (entry.is_directory(statusError)) {
+            (entry.is_symlink(statusError) ? links : folders).push_back(entry.path());
             continue;
         }
-        if (entry.is_directory(statusError))
-            continue;
         const std::string& path = entry.path().native();
         if (!hasJobFileEnding(path))
             continue;
         const QByteArray native = QByteArray::fromStdString(path);
         QString name = QFile::decodeName(native);
-        if (QFile::encodeName(name) != native)
+        if (QFile::encodeName(name) != native) {
             listing.Skipped.push_back({std::move(name), "its name is not UTF-8 text"});
-        else
-            listing.Files.push_back(std::move(name));
+            continue;
+        }
+        listing.Files.push_back(std::move(name));
+        if (withStamps) {
+            struct stat info {};
+            TLibraryFileStamp stamp;
+            if (::stat(path.c_str(), &info) == 0)
+                stamp = {qint64(info.st_size),
+                         qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+            listing.Stamps.push_back(stamp);
+        }
     }
     if (error)
         listing.Skipped.push_back({nameOf(folder), QString::fromStdString(error.message())});
-    for (const fs::path& sub : folders)
-        listFolder(sub, listing);
+    // Subfolders first, then linked folders where the link stands, each folder once: a link
+    // back into a folder listed already (a loop, or a second way to the same jobs) is named.
+    std::vector<fs::path> toList;
+    for (const bool linked : {false, true}) {
+        for (const fs::path& sub : linked ? links : folders) {
+            struct stat info {};
+            if (::stat(sub.c_str(), &info) == 0 &&
+                !listed.insert({info.st_dev, info.st_ino}).second)
+                listing.Skipped.push_back(
+                    {nameOf(sub), "a link to a folder listed already: not followed"});
+            else
+                toList.push_back(sub);
+        }
+    }
+    for (const fs::path& sub : toList)
+        listFolder(sub, listing, listed, withStamps);
 }
 } // namespace
 
@@ -71,10 +99,33 @@ bool IsLibraryFileName(const QString& name) {
     return name.endsWith(".vla", Qt::CaseInsensitive) && name.size() > 4;
 }
 
-TLibraryListing ListLibraryFiles(const QString& folder) {
+TLibraryListing ListLibraryFiles(const QString& folder, bool withStamps) {
     TLibraryListing listing;
-    listFolder(fs::path(QFile::encodeName(folder).toStdString()), listing);
-    std::sort(listing.Files.begin(), listing.Files.end());
+    const fs::path top(QFile::encodeName(folder).toStdString());
+    TFolderIds listed;
+    struct stat info {};
+    if (::stat(top.c_str(), &info) == 0)
+        listed.insert({info.st_dev, info.st_ino});
+    listFolder(top, listing, listed, withStamps);
+    if (!withStamps) {
+        std::sort(listing.Files.begin(), listing.Files.end());
+        return listing;
+    }
+    std::vector<size_t> order(listing.Files.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return listing.Files[a] < listing.Files[b]; });
+    std::vector<QString> files;
+    std::vector<TLibraryFileStamp> stamps;
+    files.reserve(order.size());
+    stamps.reserve(order.size());
+    for (const size_t i : order) {
+        files.push_back(std::move(listing.Files[i]));
+        stamps.push_back(listing.Stamps[i]);
+    }
+    listing.Files = std::move(files);
+    listing.Stamps = std::move(stamps);
     return listing;
 }
 
@@ -84,8 +135,14 @@ std::variant<JobRecord, TLibrarySkip> ReadLibraryJob(const QString& filePath) {
     try {
         bytes = ReadJobFileBytes(path);
     } catch (const TVrxError& e) {
+        // Links that lead round in a circle are told as such, not as a file that is missing.
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 && errno == ELOOP)
+            return TLibrarySkip{filePath, "its symbolic links lead round in a loop"};
         return TLibrarySkip{filePath, QString::fromStdString(e.what())};
     }
+    if (bytes.empty())
+        return TLibrarySkip{filePath, "the file is empty (no job)"};
     if (!IsJobFileText(bytes))
         return TLibrarySkip{filePath, "not a job file (it holds NUL bytes)"};
     return JobRecordOfFile(bytes, path);
@@ -160,15 +217,21 @@ void TLibraryScanner::run(TLibraryContext context, unsigned generation) {
             sinceBatch.restart();
         }
     }
-    deliver(generation, std::move(rows), std::move(skipped), done, total, true);
+    deliver(generation, std::move(rows), std::move(skipped), done, total, true,
+            QStringList(listing.Folders.begin(), listing.Folders.end()));
 }
 
 void TLibraryScanner::deliver(unsigned generation, QList<TLibraryRow> rows,
-                              QList<TLibrarySkip> skipped, int done, int total, bool last) {
+                              QList<TLibrarySkip> skipped, int done, int total, bool last,
+                              QStringList folders) {
+    while (m_inFlight > 0 && !m_stop)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ++m_inFlight;
     QMetaObject::invokeMethod(
         this,
-        [this, generation, rows = std::move(rows), skipped = std::move(skipped), done, total,
-         last] {
+        [this, generation, rows = std::move(rows), skipped = std::move(skipped), done, total, last,
+         folders = std::move(folders)] {
+            --m_inFlight;
             if (generation != m_generation)
                 return;
             if (!rows.isEmpty())
@@ -178,6 +241,7 @@ void TLibraryScanner::deliver(unsigned generation, QList<TLibraryRow> rows,
             emit Progress(done, total);
             if (last) {
                 m_running = false;
+                emit FoldersListed(folders);
                 emit Finished();
             }
         },

@@ -34,6 +34,17 @@ std::string FormatFixed3(double value, std::string_view separator) {
     return text;
 }
 
+bool WeightsPresent(double finalWt, double initialWt) {
+    return finalWt != 0.0 && initialWt != 0.0;
+}
+
+TConcentrations ListedConcentrations(const JobRecord& record, double finalWt, double initialWt,
+                                     std::string_view separator) {
+    if (!WeightsPresent(finalWt, initialWt))
+        return {};
+    return ComputeConcentrations(record, finalWt, initialWt, separator, MissingM3S::ShowNA);
+}
+
 TConcentrations ComputeConcentrations(const JobRecord& record, double finalWt, double initialWt,
                                       std::string_view separator, MissingM3S missing) {
     const double gain = finalWt - initialWt;

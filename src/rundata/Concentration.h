@@ -25,6 +25,15 @@ struct TConcentrations {
 TConcentrations ComputeConcentrations(const JobRecord& record, double finalWt, double initialWt,
                                       std::string_view separator, MissingM3S missing);
 
+// Both weights are there and not zero: the filter has been weighed before and after the run.
+bool WeightsPresent(double finalWt, double initialWt);
+
+// The figures as lists of many jobs give them (the library, its exports, the trends): blank
+// while a job awaits either weight, where the job window shows the specified figures (a
+// weight gain of minus the initial weight, and its concentration).
+TConcentrations ListedConcentrations(const JobRecord& record, double finalWt, double initialWt,
+                                     std::string_view separator);
+
 // The flow check: how far the run's average flow (FLOWAVG) strayed from its set flow (QSET),
 // in per cent of the set flow, rounded to one decimal. A sampler off its set flow has not
 // sampled the volume the operator expects. It is outside tolerance when its magnitude, as

@@ -124,9 +124,7 @@ JobFigures figuresOf(const JobRecord& job, double tolerancePercent, std::string_
     const auto weight = [&](const char* key) {
         return StoredJobNumber(job, key, separator).value_or(0.0);
     };
-    return {job,
-            ComputeConcentrations(job, weight("FINALWT"), weight("INITIALWT"), separator,
-                                  MissingM3S::ShowNA),
+    return {job, ListedConcentrations(job, weight("FINALWT"), weight("INITIALWT"), separator),
             ComputeFlowCheck(job, tolerancePercent, separator), separator};
 }
 

@@ -5,18 +5,27 @@
 #include "MessageBoxes.h"
 #include "SafeFile.h"
 #include "Theme.h"
+#include "TrendThinning.h"
+
+#include <QApplication>
 
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QThreadPool>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // Exported pictures: a page-wide figure that stays legible in a report.
 const QSize kExportSize(1200, 700);
+// Pixels beside the plot (axes, legend) taken from the view's width when the chart has not
+// been laid out yet.
+constexpr int kPlotMargin = 100;
 } // namespace
 
 TfrmTrends::TfrmTrends(QWidget* parent, TsiLangDispatcher& languages, const TsiLang& dialogCaptions,
@@ -77,22 +86,48 @@ QString TfrmTrends::text(const char* key) const {
     return QString::fromStdString(siLangLinked1.GetTextOrDefault(key));
 }
 
-void TfrmTrends::SetRows(std::vector<TLibraryRow> rows) {
-    m_rows = std::move(rows);
+void TfrmTrends::SetRows(TRows rows) {
+    m_rows = std::make_shared<const TRows>(std::move(rows));
     redraw();
 }
 
 void TfrmTrends::redraw() {
-    std::vector<const TLibraryRow*> rows;
-    rows.reserve(m_rows.size());
-    for (const TLibraryRow& row : m_rows)
-        rows.push_back(&row);
-    const QLocale locale = QLocale::system();
     const TTrendKind kind =
         rbBySite->isChecked() ? TTrendKind::SiteConcentration : TTrendKind::SamplerFlow;
-    chtTrend->SetData(MakeTrendData(kind, rows, m_settings, siLangLinked1.Table(), locale),
-                      siLangLinked1.Table(), locale, ThemeColors(m_theme).accent);
+    // What the work needs, copied: the window may change or close meanwhile.
+    // The plot's width once laid out; before that, the window's (never narrower than its
+    // minimum) less the axes and legend.
+    const int pixels = std::max({chtTrend->chart()->plotArea().toRect().width(),
+                                 chtTrend->width() - 2 * kPlotMargin,
+                                 std::max(width(), minimumWidth()) - 2 * kPlotMargin});
+    m_drawing = true;
+    const unsigned generation = ++m_generation;
+    QThreadPool::globalInstance()->start(
+        [window = QPointer<TfrmTrends>(this), generation, kind, pixels, rows = m_rows,
+         settings = m_settings, texts = siLangLinked1.Table(), locale = QLocale::system()] {
+            std::vector<const TLibraryRow*> pointers;
+            pointers.reserve(rows->size());
+            for (const auto& row : *rows)
+                pointers.push_back(row.get());
+            TTrendData data = MakeTrendData(kind, pointers, settings, texts, locale);
+            ThinTrendData(data, pixels, texts, locale);
+            QMetaObject::invokeMethod(
+                qApp,
+                [window, generation, data = std::move(data)] {
+                    if (window)
+                        window->drawn(generation, data);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void TfrmTrends::drawn(unsigned generation, const TTrendData& data) {
+    if (generation != m_generation)
+        return;
+    m_drawing = false;
+    chtTrend->SetData(data, siLangLinked1.Table(), QLocale::system(), ThemeColors(m_theme).accent);
     lblPoint->clear();
+    emit Drawn();
 }
 
 void TfrmTrends::btnExportPngClick() {

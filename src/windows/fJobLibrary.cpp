@@ -1,6 +1,7 @@
 #include "fJobLibrary.h"
 
 #include "DialogSeam.h"
+#include "IsoDateEdit.h"
 #include "JobCsv.h"
 #include "JobFile.h"
 #include "JobXlsx.h"
@@ -27,11 +28,11 @@
 #include <QVBoxLayout>
 
 namespace {
-// Column widths in pixels, in column order: wide enough for the values the unit writes.
-constexpr int kColumnWidths[kLibraryColumnCount] = {190, 150, 150, 70, 70, 90, 140, 90, 70,
-                                                    110, 75,  75,  70, 85, 85, 190, 90, 190};
 // How many unread files the status line's tooltip names; the list names all of them.
 constexpr int kNotReadInTooltip = 10;
+// How long the rows must stay unchanged before the Trends view draws them again: a copy of
+// many files, or a word typed in the search, is drawn once, when it is over.
+constexpr std::chrono::milliseconds kTrendsSettle{300};
 
 std::string pathOf(const QString& filePath) {
     return QFile::encodeName(filePath).toStdString();
@@ -56,26 +57,33 @@ TfrmJobLibrary::TfrmJobLibrary(QWidget* parent, const TLibraryContext& context,
     connect(&m_scanner, &TLibraryScanner::FilesSkipped, this,
             [this](const QList<TLibrarySkip>& skipped) {
                 for (const TLibrarySkip& skip : skipped)
-                    fileNotRead(skip);
+                    m_skipped.insert(skip.FilePath, skip.Reason);
+                showStatus();
             });
     connect(&m_scanner, &TLibraryScanner::Progress, this, [this](int done, int total) {
         m_library.Reserve(total);
         prgScan->setRange(0, total);
         prgScan->setValue(done);
     });
+    connect(&m_scanner, &TLibraryScanner::FoldersListed, this,
+            [this](const QStringList& folders) { m_scannedFolders = folders; });
     connect(&m_scanner, &TLibraryScanner::Finished, this, &TfrmJobLibrary::scanFinished);
-    connect(&m_watcher, &TLibraryWatcher::RowRead, this, [this](const TLibraryRow& row) {
-        rowsRead({row});
-        refreshTrends();
+    connect(&m_watcher, &TLibraryWatcher::Changes, this, &TfrmJobLibrary::changesRead);
+    connect(&m_watcher, &TLibraryWatcher::Progress, this, &TfrmJobLibrary::watchProgress);
+    connect(&m_watcher, &TLibraryWatcher::Settled, this, [this] {
+        if (!m_scanner.IsRunning())
+            prgScan->hide();
     });
-    connect(&m_watcher, &TLibraryWatcher::FileNotRead, this, &TfrmJobLibrary::fileNotRead);
-    connect(&m_watcher, &TLibraryWatcher::FolderNotWatched, this,
-            [](const QString& reason) { ShowExceptionBox(reason.toStdString()); });
-    connect(&m_watcher, &TLibraryWatcher::FileRemoved, this, [this](const QString& path) {
-        m_library.RemoveFile(path);
-        forgetSkip(path);
+    // A folder whose changes cannot be followed is one line of the list of what is not read.
+    connect(&m_watcher, &TLibraryWatcher::FolderNotWatched, this, [this](const TLibrarySkip& f) {
+        m_skipped.insert(f.FilePath, f.Reason);
         showStatus();
     });
+    m_watcher.SetCheckInterval(
+        std::chrono::milliseconds(static_cast<qint64>(Config.LibraryCheckSeconds * 1000.0 + 0.5)));
+    m_trendsSettle.setSingleShot(true);
+    m_trendsSettle.setInterval(kTrendsSettle);
+    connect(&m_trendsSettle, &QTimer::timeout, this, &TfrmJobLibrary::giveTrendsRows);
 }
 
 TfrmJobLibrary::~TfrmJobLibrary() {
@@ -99,11 +107,11 @@ void TfrmJobLibrary::buildWindow() {
     chkFlowOutside->setObjectName("chkFlowOutside");
     chkFrom = new QCheckBox(this);
     chkFrom->setObjectName("chkFrom");
-    dtpFrom = new QDateEdit(QDate::currentDate().addMonths(-1), this);
+    dtpFrom = new TIsoDateEdit(QDate::currentDate().addMonths(-1), this);
     dtpFrom->setObjectName("dtpFrom");
     chkTo = new QCheckBox(this);
     chkTo->setObjectName("chkTo");
-    dtpTo = new QDateEdit(QDate::currentDate(), this);
+    dtpTo = new TIsoDateEdit(QDate::currentDate(), this);
     dtpTo->setObjectName("dtpTo");
     for (QDateEdit* date : {dtpFrom, dtpTo}) {
         date->setCalendarPopup(true);
@@ -131,6 +139,7 @@ void TfrmJobLibrary::buildWindow() {
     grdJobs->verticalHeader()->setDefaultSectionSize(grdJobs->fontMetrics().height() + 6);
     grdJobs->setSortingEnabled(true);
     grdJobs->sortByColumn(static_cast<int>(TLibraryColumn::File), Qt::AscendingOrder);
+    grdJobs->horizontalHeader()->setSortIndicatorShown(true);
     layout->addWidget(grdJobs, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -213,6 +222,15 @@ bool TfrmJobLibrary::eventFilter(QObject* watched, QEvent* event) {
         OpenRow(row);
         return true;
     }
+    // Sorting from the keyboard: by the current cell's column, up or down.
+    const bool sortKey = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    if (watched == grdJobs && sortKey && key->modifiers() == Qt::ControlModifier) {
+        const int column = std::max(grdJobs->currentIndex().column(), 0);
+        grdJobs->sortByColumn(column,
+                              key->key() == Qt::Key_Up ? Qt::AscendingOrder : Qt::DescendingOrder);
+        grdJobs->scrollTo(grdJobs->currentIndex());
+        return true;
+    }
     if (watched == edtSearch && key->key() == Qt::Key_Down && m_rows.rowCount() > 0) {
         grdJobs->setFocus();
         if (!grdJobs->currentIndex().isValid())
@@ -228,57 +246,77 @@ QString TfrmJobLibrary::text(const char* key) const {
 
 void TfrmJobLibrary::applyLanguage() {
     QStringList captions;
-    for (const char* key : kJobLibraryColumnKeys)
-        captions << text(key);
+    for (const TLibraryColumnInfo& column : kLibraryColumns)
+        captions << text(LibraryColumnMessageKey(column.Id).c_str());
     m_library.SetCaptions(captions, text("rsFlowOutside"));
+    // The search matches the outside-tolerance words of this language.
+    if (!m_rows.Filter().Search.isEmpty())
+        m_rows.SetFilter(m_rows.Filter());
     // Each column as wide as its values need, and as its caption in this language needs.
     const QFontMetrics metrics = grdJobs->horizontalHeader()->fontMetrics();
     for (int c = 0; c < kLibraryColumnCount; ++c)
-        grdJobs->setColumnWidth(
-            c, std::max(kColumnWidths[c], metrics.horizontalAdvance(captions[c]) + 24));
+        grdJobs->setColumnWidth(c, std::max(kLibraryColumns[size_t(c)].Width,
+                                            metrics.horizontalAdvance(captions[c]) + 24));
     showStatus();
 }
 
 void TfrmJobLibrary::Rescan() {
     m_library.Clear();
     m_skipped.clear();
+    m_scannedFolders.clear();
     prgScan->setValue(0);
     prgScan->show();
     showStatus();
-    // Rows read are appended while the folder is read and sorted once at the end: sorting
-    // each batch in would move rows under the reader and cost more than the reading.
-    m_rows.setDynamicSortFilter(false);
     m_scanner.Start(m_context);
 }
 
 void TfrmJobLibrary::rowsRead(const QList<TLibraryRow>& rows) {
     for (const TLibraryRow& row : rows)
-        forgetSkip(row.FilePath);
+        m_skipped.remove(row.FilePath);
     m_library.AddRows(rows);
     showStatus();
 }
 
-void TfrmJobLibrary::fileNotRead(const TLibrarySkip& skip) {
-    m_library.RemoveFile(skip.FilePath);
-    forgetSkip(skip.FilePath);
-    m_skipped.push_back(skip);
+void TfrmJobLibrary::changesRead(const TLibraryChanges& changes) {
+    for (const TLibraryRow& row : changes.Rows)
+        m_skipped.remove(row.FilePath);
+    for (const QString& file : changes.Removed)
+        m_skipped.remove(file);
+    QStringList removed = changes.Removed;
+    for (const TLibrarySkip& skip : changes.NotRead) {
+        m_skipped.insert(skip.FilePath, skip.Reason);
+        removed << skip.FilePath;
+    }
+    m_library.ApplyChanges(changes.Rows, removed);
     showStatus();
+    refreshTrends();
 }
 
-void TfrmJobLibrary::forgetSkip(const QString& filePath) {
-    m_skipped.removeIf([&filePath](const TLibrarySkip& s) { return s.FilePath == filePath; });
+void TfrmJobLibrary::watchProgress(int done, int total) {
+    // Many files changed at once: the bar counts them as they are read.
+    if (done < total) {
+        prgScan->setRange(0, total);
+        prgScan->setValue(done);
+        prgScan->show();
+    }
+}
+
+QList<TLibrarySkip> TfrmJobLibrary::Skipped() const {
+    QList<TLibrarySkip> skipped;
+    for (auto it = m_skipped.cbegin(); it != m_skipped.cend(); ++it)
+        skipped.push_back({it.key(), it.value()});
+    return skipped;
 }
 
 void TfrmJobLibrary::scanFinished() {
     prgScan->hide();
-    m_rows.setDynamicSortFilter(true);
     QStringList files;
     files.reserve(m_library.rowCount() + m_skipped.size());
     for (int r = 0; r < m_library.rowCount(); ++r)
         files << m_library.Row(r).FilePath;
-    for (const TLibrarySkip& skip : m_skipped)
-        files << skip.FilePath;
-    m_watcher.Watch(m_context, files);
+    for (auto it = m_skipped.cbegin(); it != m_skipped.cend(); ++it)
+        files << it.key();
+    m_watcher.Watch(m_context, files, m_scannedFolders);
     showStatus();
     refreshTrends();
 }
@@ -304,7 +342,7 @@ TfrmTrends* TfrmJobLibrary::OpenTrends() {
         m_trends = new TfrmTrends(this, *m_needs.Languages, *m_needs.DialogCaptions, settings,
                                   Config.Theme, m_context.DataFolder);
         connect(m_trends, &TfrmTrends::JobChosen, this, &TfrmJobLibrary::OpenFile);
-        refreshTrends();
+        giveTrendsRows();
     }
     m_trends->show();
     m_trends->raise();
@@ -313,13 +351,17 @@ TfrmTrends* TfrmJobLibrary::OpenTrends() {
 }
 
 void TfrmJobLibrary::refreshTrends() {
-    if (!m_trends)
-        return;
-    std::vector<TLibraryRow> rows;
-    rows.reserve(size_t(m_rows.rowCount()));
-    for (int r = 0; r < m_rows.rowCount(); ++r)
-        rows.push_back(m_rows.RowAt(r));
-    m_trends->SetRows(std::move(rows));
+    if (m_trends)
+        m_trendsSettle.start();
+}
+
+bool TfrmJobLibrary::TrendsPending() const {
+    return m_trends && (m_trendsSettle.isActive() || m_trends->IsDrawing());
+}
+
+void TfrmJobLibrary::giveTrendsRows() {
+    if (m_trends)
+        m_trends->SetRows(m_rows.SharedRows());
 }
 
 void TfrmJobLibrary::showStatus() {
@@ -336,6 +378,12 @@ void TfrmJobLibrary::showStatus() {
     else
         status = text("rsJobsOfN").arg(locale.toString(shown), locale.toString(total));
     status = status.toHtmlEscaped();
+    if (m_watcher.IsChecking())
+        status += QString::fromUtf8(" · ") +
+                  text("rsCheckedEvery")
+                      .arg(locale.toString(
+                          std::chrono::duration<double>(m_watcher.CheckInterval()).count()))
+                      .toHtmlEscaped();
     QString tooltip;
     if (!m_skipped.isEmpty()) {
         const int count = static_cast<int>(m_skipped.size());
@@ -343,8 +391,9 @@ void TfrmJobLibrary::showStatus() {
             count == 1 ? text("rsNotRead1") : text("rsNotReadN").arg(locale.toString(count));
         status += QString::fromUtf8(" · <a href=\"#notread\">%1</a>").arg(notRead.toHtmlEscaped());
         QStringList names;
-        for (int i = 0; i < count && i < kNotReadInTooltip; ++i)
-            names << m_skipped[i].FilePath;
+        for (auto it = m_skipped.cbegin();
+             it != m_skipped.cend() && names.size() < kNotReadInTooltip; ++it)
+            names << it.key();
         if (count > kNotReadInTooltip)
             names << QString::fromUtf8("…");
         tooltip = names.join('\n') + "\n" + text("rsNotReadHint");
@@ -355,8 +404,8 @@ void TfrmJobLibrary::showStatus() {
 
 void TfrmJobLibrary::showNotRead() {
     QStringList lines = {text("rsNotReadTitle") + ":"};
-    for (const TLibrarySkip& skip : m_skipped)
-        lines << skip.FilePath + ": " + skip.Reason;
+    for (auto it = m_skipped.cbegin(); it != m_skipped.cend(); ++it)
+        lines << it.key() + ": " + it.value();
     Dialogs().ShowPlainMessage(lines.join('\r').toStdString());
 }
 

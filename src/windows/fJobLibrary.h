@@ -3,8 +3,10 @@
 // read; the search field and the quick filters narrow the rows at once; Enter or a double
 // click opens the job in a job window; the chosen jobs go to one CSV table or one PDF of
 // reports. Rows follow the files: a save in a job window, or a file changed by another
-// program, reads that one file again (TLibraryWatcher). The Trends view draws the rows shown.
-// Non-modal; the main window keeps one.
+// program, reads that one file again (TLibraryWatcher, off the window's thread, changes handed
+// over in batches). The Trends view draws the rows shown, once the rows have settled. With the
+// table focused, Ctrl+Up and Ctrl+Down sort by the current cell's column. Non-modal; the main
+// window keeps one.
 #pragma once
 
 #include "LangApply.h"
@@ -14,7 +16,9 @@
 #include "TrendsView.h"
 #include "fVRXJob.h"
 
+#include <QMap>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 class QCheckBox;
@@ -41,10 +45,12 @@ public:
     TfrmJob* OpenFile(const QString& filePath);
     // Shows the Trends view over the rows the table shows (opening it when closed).
     TfrmTrends* OpenTrends();
+    // Rows changed that the Trends view has not drawn yet.
+    bool TrendsPending() const;
     void btnExportCsvClick();
     void btnPrintPdfClick();
-    // The files that are no rows, with the reasons.
-    const QList<TLibrarySkip>& Skipped() const { return m_skipped; }
+    // The files that are no rows and the folders not followed, with the reasons, by path.
+    QList<TLibrarySkip> Skipped() const;
     TLibraryModel& Library() { return m_library; }
     TLibraryFilterModel& Rows() { return m_rows; }
 
@@ -77,11 +83,12 @@ private:
     void showStatus();
     void showNotRead();
     void rowsRead(const QList<TLibraryRow>& rows);
-    void fileNotRead(const TLibrarySkip& skip);
-    void forgetSkip(const QString& filePath);
+    void changesRead(const TLibraryChanges& changes);
+    void watchProgress(int done, int total);
     void scanFinished();
-    // Gives the Trends view, when open, the rows the table shows.
+    // The Trends view, when open, is given the rows the table shows once they have settled.
     void refreshTrends();
+    void giveTrendsRows();
     // The chosen jobs' records, read from their files; failures are shown and left out.
     std::vector<JobRecord> chosenJobs();
     QString text(const char* key) const;
@@ -92,8 +99,10 @@ private:
     TLibraryFilterModel m_rows;
     TLibraryScanner m_scanner;
     TLibraryWatcher m_watcher;
-    QList<TLibrarySkip> m_skipped;
-    int m_found = 0;
+    // Files not read and folders not followed: path and reason.
+    QMap<QString, QString> m_skipped;
+    QStringList m_scannedFolders;
+    QTimer m_trendsSettle;
     bool m_shown = false;
     QPointer<TfrmTrends> m_trends;
     TWindowLang siLangLinked1;

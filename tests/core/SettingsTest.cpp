@@ -248,6 +248,26 @@ TEST_F(Settings, TalkLogOnUnlessTurnedOff) {
     EXPECT_NE(ReadWholeFile(SettingsFilePath()).value().find("TALKLOG=0"), std::string::npos);
 }
 
+// How often the job library looks at a shared folder: 10 s unless set, never under 1 s.
+TEST_F(Settings, LibraryCheckIntervalReadFromItsSectionWithTenSecondsAsDefault) {
+    const struct {
+        const char* lines;
+        double seconds;
+    } cases[] = {
+        {"", 10.0},
+        {"[Library]\nCHECKEVERY=30\n", 30.0},
+        {"[Library]\nCHECKEVERY=2,5\n", 2.5},
+        {"[Library]\nCHECKEVERY=0\n", 1.0},
+        {"[Library]\nCHECKEVERY=often\n", 10.0},
+        {"[Library]\nCHECKEVERY=-5\n", 10.0},
+    };
+    for (const auto& c : cases) {
+        writeIni(std::string("[Settings]\nPORT=3\n") + c.lines);
+        LoadSettings();
+        EXPECT_EQ(Config.LibraryCheckSeconds, c.seconds) << c.lines;
+    }
+}
+
 // A German desktop translates the system's texts into UTF-8; the program's messages hold
 // Windows-1252 bytes, so the reason they quote stays English.
 TEST(SystemErrorText, StaysEnglishUnderATranslatedLocale) {

@@ -77,8 +77,34 @@ TEST(LibraryRow, AWeightMissingOrZeroAwaitsWeighing) {
         const TLibraryRow row = rowOf(c.weights);
         EXPECT_EQ(row.WeightsPresent, c.present) << c.name;
     }
-    EXPECT_EQ(rowOf({"M3A=24"}).Text(TLibraryColumn::StdConc), "N/A");
+    EXPECT_EQ(rowOf({"M3A=24", "FINALWT=1.5", "INITIALWT=1.0"}).Text(TLibraryColumn::StdConc),
+              "N/A");
     EXPECT_FALSE(rowOf({"M3A=24"}).FlowDeviationPercent.has_value());
+}
+
+// A job still awaiting a weight has no concentration to list: the library leaves the three
+// figures blank (they are no numbers to sort or draw), where the job window keeps its figures.
+TEST(LibraryRow, ConcentrationsBlankWhileAWeightIsAwaited) {
+    const struct {
+        const char* name;
+        std::vector<std::string> weights;
+    } cases[] = {{"final missing", {"INITIALWT=115912.698"}},
+                 {"final empty", {"FINALWT=", "INITIALWT=150.000"}},
+                 {"initial zero", {"FINALWT=151.5", "INITIALWT=0.000"}},
+                 {"both missing", {}}};
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = {"M3A=24.000", "M3S=22.500"};
+        lines.insert(lines.end(), c.weights.begin(), c.weights.end());
+        const TLibraryRow row = rowOf(lines);
+        for (const TLibraryColumn column :
+             {TLibraryColumn::DeltaWt, TLibraryColumn::ActConc, TLibraryColumn::StdConc})
+            EXPECT_EQ(row.Text(column), "") << c.name << " " << LibraryColumnInfo(column).Key;
+        EXPECT_FALSE(row.DeltaWt || row.ActConc || row.StdConc) << c.name;
+        // The job window's arithmetic still gives its figures for the same record.
+        const TConcentrations window =
+            ComputeConcentrations(recordOf(lines), 0.0, 150.0, ".", MissingM3S::ShowNA);
+        EXPECT_FALSE(window.StdConc.empty());
+    }
 }
 
 TEST(LibraryRow, UnitDatesRead) {
@@ -292,6 +318,30 @@ TEST(LibraryModel, SortedOrderFollowsRowsThatComeChangeAndGo) {
     }
 }
 
+// The search matches every column as the table shows it: the flow column's outside-tolerance
+// words too, in the reader's language.
+TEST(LibraryFilter, SearchMatchesTheFlowColumnAsShown) {
+    const TLibraryRow outside = rowOf(kWeighed);
+    std::vector<std::string> within = kWeighed;
+    within[6] = "FLOWAVG=16.7";
+    const TLibraryRow inside = rowOf(within);
+    ASSERT_TRUE(outside.FlowOutsideTolerance);
+    ASSERT_FALSE(inside.FlowOutsideTolerance);
+    const struct {
+        const char* search;
+        const char* words;
+        bool outsideKept;
+    } cases[] = {
+        {"outside", "outside tolerance", true},      {"OUTSIDE TOL", "outside tolerance", true},
+        {"4 %, outside", "outside tolerance", true}, {"fuera de", "fuera de tolerancia", true},
+        {"outside", "fuera de tolerancia", false},   {"tolerance x", "outside tolerance", false}};
+    for (const auto& c : cases) {
+        const TLibraryMatcher matcher({c.search, false, false, {}, {}}, QString::fromUtf8(c.words));
+        EXPECT_EQ(matcher.Matches(outside), c.outsideKept) << c.search << " / " << c.words;
+        EXPECT_FALSE(matcher.Matches(inside)) << c.search << " / " << c.words;
+    }
+}
+
 TEST(LibraryFilter, FoldingDropsCaseAndAccentsOnly) {
     const struct {
         const char* text;
@@ -329,4 +379,115 @@ TEST(LibraryRow, AmendmentsCountedWithTheLastOnesTime) {
     many.Texts[size_t(TLibraryColumn::Amendments)] = "10";
     EXPECT_LT(CompareLibraryRows(row, many, TLibraryColumn::Amendments),
               0); // 3 < 10, not "10" < "3"
+}
+
+namespace {
+// Job n at a site; its final weight n % 13 + 0.5 unless given.
+TLibraryRow siteRow(int n, const QString& site, int finalWeight = -1) {
+    TLibraryContext context;
+    context.DataFolder = "/d";
+    const int weight = finalWeight >= 0 ? finalWeight : n % 13;
+    return LibraryRowOfRecord(
+        JobRecord({"SITENAME=" + site.toLatin1().toStdString(),
+                   "FINALWT=" + std::to_string(weight) + ".5", "INITIALWT=1"}),
+        QString("/d/%1.VLA").arg(n, 4, 10, QChar('0')), context);
+}
+
+QStringList filesShown(const TLibraryFilterModel& filtered) {
+    QStringList files;
+    for (int r = 0; r < filtered.rowCount(); ++r)
+        files << filtered.RowAt(r).FilePath;
+    return files;
+}
+
+QStringList filesSorted(const TLibraryModel& model, TLibraryColumn column, Qt::SortOrder order) {
+    std::vector<const TLibraryRow*> rows;
+    for (int r = 0; r < model.rowCount(); ++r)
+        rows.push_back(&model.Row(r));
+    std::sort(rows.begin(), rows.end(), [&](const TLibraryRow* a, const TLibraryRow* b) {
+        const int c = CompareLibraryRows(*a, *b, column);
+        if (c != 0)
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        return a->FilePath < b->FilePath;
+    });
+    QStringList files;
+    for (const TLibraryRow* row : rows)
+        files << row->FilePath;
+    return files;
+}
+} // namespace
+
+// A batch of rows that came, changed and went is put in the table's order at once, the views
+// told once; the rows a view keeps (current, chosen) follow their files, and those of files
+// gone are dropped.
+TEST(LibraryModel, ABatchOfChangesIsPlacedInOnePass) {
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        SCOPED_TRACE(order == Qt::AscendingOrder ? "ascending" : "descending");
+        TLibraryModel model;
+        TLibraryFilterModel filtered;
+        filtered.SetLibrary(&model);
+        filtered.sort(int(TLibraryColumn::FinalWt), order);
+        QList<TLibraryRow> rows;
+        for (int n = 0; n < 200; ++n)
+            rows << siteRow(n, QString("S%1").arg(n % 7));
+        model.AddRows(rows);
+        EXPECT_EQ(filesShown(filtered), filesSorted(model, TLibraryColumn::FinalWt, order));
+
+        const QPersistentModelIndex kept = filtered.index(filtered.rowCount() / 2, 3);
+        const QString keptFile = filtered.RowAt(kept.row()).FilePath;
+        ASSERT_NE(keptFile, "/d/0003.VLA");
+        const QPersistentModelIndex dropped =
+            filtered.mapFromSource(model.index(model.RowOfFile("/d/0003.VLA"), 0));
+        ASSERT_TRUE(dropped.isValid());
+        int layouts = 0, inserts = 0, removes = 0;
+        QObject::connect(&model, &QAbstractItemModel::layoutChanged, &model, [&] { ++layouts; });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model, [&] { ++inserts; });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &model, [&] { ++removes; });
+
+        QList<TLibraryRow> batch;
+        QStringList gone;
+        for (int n = 200; n < 260; ++n)
+            batch << siteRow(n, "New");
+        for (int n = 0; n < 200; n += 3)
+            if (QString("/d/%1.VLA").arg(n, 4, 10, QChar('0')) != keptFile)
+                gone << QString("/d/%1.VLA").arg(n, 4, 10, QChar('0'));
+        for (int n = 1; n < 190; n += 9)
+            batch << siteRow(n + 1, "Changed", (n * 7) % 17); // a file kept, weighed again
+        model.ApplyChanges(batch, gone);
+
+        EXPECT_EQ(layouts, 1);
+        EXPECT_EQ(inserts + removes, 0);
+        EXPECT_EQ(model.rowCount(), 200 + 60 - int(gone.size()));
+        EXPECT_EQ(filesShown(filtered), filesSorted(model, TLibraryColumn::FinalWt, order));
+        for (int r = 0; r < model.rowCount(); ++r)
+            EXPECT_EQ(model.RowOfFile(model.Row(r).FilePath), r);
+        for (const QString& file : gone)
+            EXPECT_EQ(model.RowOfFile(file), -1);
+        ASSERT_TRUE(kept.isValid());
+        EXPECT_EQ(filtered.RowAt(kept.row()).FilePath, keptFile);
+        EXPECT_EQ(kept.column(), 3);
+        EXPECT_FALSE(dropped.isValid());
+    }
+}
+
+// The captions changing (the language switched) and then a row changing on disk: the row is
+// placed by the column sorted by, never by a column that is not there.
+TEST(LibraryModel, ARowChangedAfterALanguageSwitchIsPlacedByTheSortedColumn) {
+    TLibraryModel model;
+    TLibraryFilterModel filtered;
+    filtered.SetLibrary(&model);
+    filtered.sort(int(TLibraryColumn::SiteName));
+    model.AddRows(
+        {siteRow(1, "Alba"), siteRow(2, "Cerro"), siteRow(3, "Dunas"), siteRow(4, "Bahía")});
+    QStringList spanish;
+    for (const TLibraryColumnInfo& column : kLibraryColumns)
+        spanish << QString::fromUtf8(column.Spanish);
+    model.SetCaptions(spanish, "fuera de tolerancia");
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Archivo");
+    model.SetRow(siteRow(1, "Zarza"));
+    model.SetRow(siteRow(3, "Abedul"));
+    QStringList sites;
+    for (int r = 0; r < filtered.rowCount(); ++r)
+        sites << filtered.RowAt(r).Site();
+    EXPECT_EQ(sites, (QStringList{"Abedul", QString::fromUtf8("Bahía"), "Cerro", "Zarza"}));
 }

@@ -48,8 +48,9 @@ protected:
     // Starts the watcher on the scanned folder, as the library does once its scan ends; the
     // files it reports removed go into `removed`.
     void watchScannedFolder(TLibraryWatcher& watcher, QStringList& removed) const {
-        QObject::connect(&watcher, &TLibraryWatcher::FileRemoved, &watcher,
-                         [&removed](const QString& path) { removed << path; });
+        QObject::connect(
+            &watcher, &TLibraryWatcher::Changes, &watcher,
+            [&removed](const TLibraryChanges& changes) { removed << changes.Removed; });
         QStringList files;
         for (const TLibraryRow& row : ScanLibrary(context()).Rows)
             files << row.FilePath;
@@ -181,8 +182,11 @@ template <typename Done> bool waitFor(Done done) {
 TEST_F(LibraryFolder, TheWatcherReadsAgainOnlyWhatChanged) {
     TLibraryWatcher watcher;
     QStringList read, removed;
-    QObject::connect(&watcher, &TLibraryWatcher::RowRead, &watcher,
-                     [&read](const TLibraryRow& row) { read << row.FilePath; });
+    QObject::connect(&watcher, &TLibraryWatcher::Changes, &watcher,
+                     [&read](const TLibraryChanges& changes) {
+                         for (const TLibraryRow& row : changes.Rows)
+                             read << row.FilePath;
+                     });
     watchScannedFolder(watcher, removed);
 
     const QString inPlace = folder() + "/JOB000001.VLA";
@@ -214,8 +218,8 @@ TEST_F(LibraryFolder, TheWatcherFollowsEveryFileOfItsFolders) {
     TLibraryWatcher watcher;
     QList<TLibraryRow> read;
     QStringList removed;
-    QObject::connect(&watcher, &TLibraryWatcher::RowRead, &watcher,
-                     [&read](const TLibraryRow& row) { read << row; });
+    QObject::connect(&watcher, &TLibraryWatcher::Changes, &watcher,
+                     [&read](const TLibraryChanges& changes) { read << changes.Rows; });
     watchScannedFolder(watcher, removed);
     const auto readFiles = [&read] {
         QStringList paths;
@@ -281,15 +285,103 @@ TEST_F(LibraryFolder, AFolderThatCannotBeWatchedIsTold) {
     TLibraryWatcher watcher;
     QStringList told;
     QObject::connect(&watcher, &TLibraryWatcher::FolderNotWatched, &watcher,
-                     [&told](const QString& reason) { told << reason; });
+                     [&told](const TLibrarySkip& f) { told << f.FilePath + ": " + f.Reason; });
     TLibraryContext notAFolder = context();
     notAFolder.DataFolder = folder() + "/notes.txt";
     watcher.Watch(notAFolder, {});
-    EXPECT_EQ(told, QStringList{"Unable to follow changes in " + notAFolder.DataFolder +
-                                ": Not a directory"});
+    EXPECT_EQ(told, QStringList{notAFolder.DataFolder +
+                                ": its changes cannot be followed: Not a directory"});
     told.clear();
     TLibraryContext missing = context();
     missing.DataFolder = folder() + "/missing";
     watcher.Watch(missing, {});
     EXPECT_TRUE(told.isEmpty());
+}
+
+// Things a folder holds that the listing once got wrong, each named with its own reason or
+// followed: an empty file named like a job, links that lead round in a loop, a subfolder that
+// is a link (followed once, where the link stands), and a link back to a folder listed already.
+TEST_F(LibraryFolder, EmptyFilesLinkLoopsAndLinkedSubfoldersAreToldOrFollowed) {
+    write("EMPTY.VLA", "");
+    ASSERT_TRUE(QFile::link(folder() + "/LOOPB.VLA", folder() + "/LOOPA.VLA"));
+    ASSERT_TRUE(QFile::link(folder() + "/LOOPA.VLA", folder() + "/LOOPB.VLA"));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    {
+        QFile job(elsewhere.path() + "/LINKED.VLA");
+        ASSERT_TRUE(job.open(QIODevice::WriteOnly));
+        job.write(jobfolder::JobBytes(9));
+    }
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder() + "/linked"));
+    ASSERT_TRUE(QFile::link(folder(), folder() + "/archive/back"));
+
+    const TLibraryScan scan = ScanLibrary(context());
+    QStringList reasons;
+    for (const TLibrarySkip& skip : scan.Skipped)
+        reasons << skip.FilePath.mid(folder().size() + 1) + ": " + skip.Reason;
+    const auto reasonOf = [&](const QString& name) {
+        for (const QString& line : reasons)
+            if (line.startsWith(name + ": "))
+                return line.mid(name.size() + 2);
+        return QString("(not named)");
+    };
+    const struct {
+        const char* name;
+        const char* reason;
+    } told[] = {
+        {"EMPTY.VLA", "the file is empty (no job)"},
+        {"LOOPA.VLA", "its symbolic links lead round in a loop"},
+        {"LOOPB.VLA", "its symbolic links lead round in a loop"},
+        {"archive/back", "a link to a folder listed already: not followed"},
+    };
+    for (const auto& t : told)
+        EXPECT_EQ(reasonOf(t.name), t.reason) << reasons.join("\n").toStdString();
+    EXPECT_EQ(scan.Skipped.size(), 2u + std::size(told)); // BINARY.VLA and GONE.VLA as before
+    const auto linked = std::find_if(scan.Rows.begin(), scan.Rows.end(), [](const auto& row) {
+        return row.Text(TLibraryColumn::File) == "linked/LINKED.VLA";
+    });
+    ASSERT_NE(linked, scan.Rows.end());
+    EXPECT_EQ(linked->Text(TLibraryColumn::JobCode), "J9");
+    EXPECT_EQ(scan.Rows.size(), size_t(kJobs + 2));
+}
+
+// Many files going and coming at once reach the library as a few batches, not one signal per
+// file: the window then spends one pass over its rows per batch. Every file is told.
+TEST_F(LibraryFolder, TheWatcherHandsOverManyChangesInFewBatches) {
+    TLibraryWatcher watcher;
+    QStringList removed, read;
+    int batches = 0, settled = 0;
+    QObject::connect(&watcher, &TLibraryWatcher::Changes, &watcher,
+                     [&](const TLibraryChanges& changes) {
+                         ++batches;
+                         removed << changes.Removed;
+                         for (const TLibraryRow& row : changes.Rows)
+                             read << row.FilePath;
+                     });
+    QObject::connect(&watcher, &TLibraryWatcher::Settled, &watcher, [&] { ++settled; });
+    QStringList files;
+    for (const TLibraryRow& row : ScanLibrary(context()).Rows)
+        files << row.FilePath;
+    watcher.Watch(context(), files);
+    QStringList gone;
+    for (int n = 1; n <= kJobs; ++n)
+        if (n % 10 != 0 && n % 2 == 0)
+            gone << folder() + QString("/JOB%1.VLA").arg(n, 6, 10, QChar('0'));
+    for (const QString& file : gone)
+        ASSERT_TRUE(QFile::remove(file));
+    // The archive moved out and back in: its jobs go, then come again.
+    QTemporaryDir outside;
+    ASSERT_EQ(std::rename(QFile::encodeName(folder() + "/archive").constData(),
+                          QFile::encodeName(outside.path() + "/archive").constData()),
+              0);
+    ASSERT_TRUE(waitFor([&] { return removed.size() == gone.size() + kJobs / 10 + 1; }));
+    ASSERT_EQ(std::rename(QFile::encodeName(outside.path() + "/archive").constData(),
+                          QFile::encodeName(folder() + "/archive").constData()),
+              0);
+    ASSERT_TRUE(waitFor([&] { return read.size() == kJobs / 10 + 1; }));
+    EXPECT_LE(batches, 6);
+    EXPECT_GE(settled, 1);
+    for (const QString& file : gone)
+        EXPECT_TRUE(removed.contains(file)) << file.toStdString();
+    EXPECT_TRUE(read.contains(folder() + "/archive/JOB000010.VLA"));
 }

@@ -264,3 +264,24 @@ TEST(JobCsv, EveryStoredNumberIsWrittenWithAPoint) {
         EXPECT_EQ(cell(rows, 1, "DELTAWT"), "0.250") << separator;
     }
 }
+
+// A job still awaiting either weight has no concentrations to export, as the library lists it:
+// blank cells, not the weight gain of minus the initial weight.
+TEST(JobCsv, ConcentrationsBlankWhileAWeightIsAwaited) {
+    const struct {
+        const char* name;
+        const char* finalWt;
+        const char* initialWt;
+    } cases[] = {{"final empty", "", "115912.698"},
+                 {"initial zero", "1.250", "0.000"},
+                 {"final not a number", "pending", "1.000"}};
+    for (const auto& c : cases) {
+        JobRecord job(kSummary);
+        job.SetJobValue("FINALWT", c.finalWt);
+        job.SetJobValue("INITIALWT", c.initialWt);
+        const auto rows = ParseCsv(JobsToCsv({job}, 5.0, "."));
+        for (const char* column : {"DELTAWT", "ACTCONC", "STDCONC"})
+            EXPECT_EQ(cell(rows, 1, column), "") << c.name << " " << column;
+        EXPECT_EQ(cell(rows, 1, "FLOWDEV"), "-14.2") << c.name;
+    }
+}

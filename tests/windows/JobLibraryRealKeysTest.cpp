@@ -14,8 +14,11 @@
 #include "fVRXLink.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -93,6 +96,11 @@ private slots:
 
         QVERIFY(PressRealKeys({"Down"}));
         QVERIFY(library->grdJobs->hasFocus());
+        // Ctrl+Down sorts by the current cell's column (the file) from the highest; the chosen
+        // row stays with its job.
+        QVERIFY(PressRealKeys({"ctrl+Down"}));
+        QCOMPARE(library->grdJobs->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(library->Rows().RowAt(0).Text(TLibraryColumn::File), "JOB000117.VLA");
         QVERIFY(PressRealKeys({"Return"}, 400));
         auto* job = m_main->findChild<TfrmJob*>();
         QVERIFY(job);
@@ -126,6 +134,21 @@ private slots:
         QVERIFY(file.read(4) == QByteArray("PK\x03\x04"));
     }
 
+    // A start date typed in ISO form is the date typed.
+    void startDateTypedWithKeys() {
+        QPointer<TfrmJobLibrary> library = openLibrary();
+        QVERIFY(library);
+        library->chkFrom->setChecked(true);
+        QVERIFY(FocusForReal(library, library->dtpFrom));
+        library->dtpFrom->setSelectedSection(QDateTimeEdit::YearSection);
+        QVERIFY(PressRealKeys({"2", "0", "0", "9", "minus", "0", "6", "minus", "0", "5"}));
+        QCOMPARE(library->dtpFrom->date(), QDate(2009, 6, 5));
+        int started = 0;
+        for (int r = 0; r < library->Library().rowCount(); ++r)
+            started += library->Library().Row(r).StartDate >= QDate(2009, 6, 5);
+        QCOMPARE(library->Rows().rowCount(), started);
+    }
+
     void trendsShownAndWalkedWithKeys() {
         QPointer<TfrmJobLibrary> library = openLibrary();
         QVERIFY(library);
@@ -134,15 +157,18 @@ private slots:
         QPointer<TfrmTrends> trends = library->findChild<TfrmTrends*>();
         QVERIFY(trends);
         QVERIFY(QTest::qWaitForWindowActive(trends));
+        QVERIFY(QTest::qWaitFor([&] { return !library->TrendsPending(); }, 5000));
         QCOMPARE(trends->chtTrend->Data().Kind, TTrendKind::SiteConcentration);
         QVERIFY2(ShownAsPainted(trends), qPrintable(QString::number(ShareShownAsPainted(trends))));
 
         QVERIFY(PressRealKeys({"alt+m"}, 400));
+        QVERIFY(QTest::qWaitFor([&] { return !library->TrendsPending(); }, 5000));
         QVERIFY(trends->rbBySampler->isChecked());
         QCOMPARE(trends->chtTrend->Data().Kind, TTrendKind::SamplerFlow);
         QVERIFY2(ShownAsPainted(trends), qPrintable(QString::number(ShareShownAsPainted(trends))));
 
         QVERIFY(PressRealKeys({"alt+s"}, 400));
+        QVERIFY(QTest::qWaitFor([&] { return !library->TrendsPending(); }, 5000));
         QCOMPARE(trends->chtTrend->Data().Kind, TTrendKind::SiteConcentration);
 
         // Tab reaches the chart past the export buttons; Right takes the earliest point, End

@@ -3,6 +3,7 @@
 // sorting, opening, rows following saves and other programs' writes, Spanish, and the
 // command line's list equal to the window's rows.
 #include "JobLibraryWindow.h"
+#include "FuseMount.h"
 #include "JobFolderMaker.h"
 #include "TestFiles.h"
 #include "WindowTestEnv.h"
@@ -26,6 +27,10 @@
 #include <QTextDocumentFragment>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kJobs = 300;
@@ -265,18 +270,157 @@ private slots:
         QCOMPARE(plain(library->lblStatus), QString::fromUtf8("302 jobs · 1 file not read"));
     }
 
-    // A data folder whose changes cannot be followed (here a file, not a folder) is told in
-    // a message box with the system's reason once its scan is over.
+    // A data folder whose changes cannot be followed (here a file, not a folder) is one line
+    // of the list of what is not read, with the system's reason, once its scan is over: no
+    // box stops the person, however many folders there are.
     void aDataFolderThatCannotBeWatchedIsTold() {
         m_main.reset();
         Config.JobDir = (m_folder + "/BINARY.VLA").toStdString();
         m_main = std::make_unique<TfrmVRXLink>();
         TfrmJobLibrary* library = openLibrary();
         QVERIFY(library);
-        const auto boxes = m_env->dialogs.tasks();
-        QCOMPARE(boxes.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(boxes[0].task.instruction),
-                 "Unable to follow changes in " + m_folder + "/BINARY.VLA: Not a directory");
+        QVERIFY(m_env->dialogs.tasks().empty());
+        QStringList lines;
+        for (const TLibrarySkip& skip : library->Skipped())
+            lines << skip.FilePath + ": " + skip.Reason;
+        QVERIFY2(lines.contains(m_folder +
+                                "/BINARY.VLA: its changes cannot be followed: Not a directory"),
+                 qPrintable(lines.join('\n')));
+        emit library->lblStatus->linkActivated("#notread");
+        QVERIFY(QString::fromStdString(m_env->dialogs.plainMessages().back())
+                    .contains("its changes cannot be followed"));
+    }
+
+    // Folders too deep to be watched (their paths longer than the system takes) are each one
+    // line of the list, not a box each.
+    void foldersTooDeepToWatchAreLinesNotBoxes() {
+        // Nested folders made one below the other, past the system's longest path.
+        const QString name(250, QChar('d'));
+        QString deep = m_folder + "/deep";
+        QVERIFY(QDir().mkpath(deep));
+        int fd = ::open(QFile::encodeName(deep).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(fd >= 0);
+        int levels = 0;
+        for (; deep.size() < 6000; ++levels) {
+            QVERIFY(::mkdirat(fd, QFile::encodeName(name).constData(), 0755) == 0);
+            const int next =
+                ::openat(fd, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+            QVERIFY(fd >= 0);
+            deep += "/" + name;
+        }
+        ::close(fd);
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        QVERIFY(QTest::qWaitFor([&] { return library->Skipped().size() > 2; }, 5000));
+        QTest::qWait(200);
+        QVERIFY(m_env->dialogs.tasks().empty());
+        int tooLong = 0;
+        for (const TLibrarySkip& skip : library->Skipped())
+            tooLong += skip.Reason.contains("too long");
+        QVERIFY2(tooLong >= 1, qPrintable(QString::number(library->Skipped().size())));
+        QCOMPARE(library->Library().rowCount(), kJobs + 1);
+        // Removed by a tool that walks down by folder, not by whole path.
+        QCOMPARE(QProcess::execute("rm", {"-rf", m_folder + "/deep"}), 0);
+    }
+
+    // A data folder on a FUSE mount (as an SMB or NFS share is) is looked at every interval,
+    // which the status line says; a job another computer writes behind the mount appears.
+    void aSharedFolderIsCheckedAndSaysSo() {
+        QVERIFY2(HaveBindfs(), "bindfs is missing: scripts/setup-machine installs it");
+        const QString mount = m_env->path("share");
+        QVERIFY(QDir().mkpath(mount));
+        FuseMount fuse(m_folder, mount);
+        if (!fuse.Mounted())
+            QSKIP(qPrintable("the system refuses a FUSE mount: " + fuse.Error()));
+        m_main.reset();
+        Config.JobDir = mount.toStdString();
+        Config.LibraryCheckSeconds = 1;
+        m_main = std::make_unique<TfrmVRXLink>();
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        QVERIFY2(
+            plain(library->lblStatus).startsWith(QString::fromUtf8("301 jobs · checked every 1 s")),
+            qPrintable(plain(library->lblStatus)));
+        writeFile(m_folder + "/BEHIND.VLA", jobfolder::JobBytes(5));
+        QVERIFY(QTest::qWaitFor([&] { return library->Library().rowCount() == kJobs + 2; }, 4000));
+        QVERIFY(library->Library().RowOfFile(mount + "/BEHIND.VLA") >= 0);
+        m_main.reset(); // the library's watches go before the mount
+    }
+
+    // A date typed in ISO form into a date box is the date typed, parts of one or two digits.
+    void dateBoxesTakeIsoDatesAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("whole") << "2023-01-01" << QDate(2023, 1, 1);
+        QTest::newRow("end of year") << "2010-12-31" << QDate(2010, 12, 31);
+        QTest::newRow("short month and day") << "2009-6-5" << QDate(2009, 6, 5);
+        QTest::newRow("digits only") << "20100203" << QDate(2010, 2, 3);
+    }
+    void dateBoxesTakeIsoDatesAsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        library->chkFrom->setChecked(true);
+        library->chkTo->setChecked(true);
+        for (QDateEdit* box : {library->dtpFrom, library->dtpTo}) {
+            box->setFocus(Qt::TabFocusReason);
+            box->setSelectedSection(QDateTimeEdit::YearSection);
+            QTest::keyClicks(box, typed);
+            QCOMPARE(box->date(), date);
+        }
+    }
+
+    // With the table focused, Ctrl+Down sorts by the current cell's column from the highest,
+    // Ctrl+Up from the lowest; the header shows it.
+    void sortsFromTheKeyboard() {
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        QTableView* table = library->grdJobs;
+        table->setFocus();
+        const int weight = int(TLibraryColumn::FinalWt);
+        table->setCurrentIndex(library->Rows().index(3, weight));
+        QTest::keyClick(table, Qt::Key_Down, Qt::ControlModifier);
+        QHeaderView* header = table->horizontalHeader();
+        QCOMPARE(header->sortIndicatorSection(), weight);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        const auto& rows = library->Rows();
+        QVERIFY(rows.RowAt(0).FinalWt.has_value());
+        for (int r = 1; r < rows.rowCount(); ++r)
+            QVERIFY(CompareLibraryRows(rows.RowAt(r - 1), rows.RowAt(r), TLibraryColumn::FinalWt) >=
+                    0);
+        const int site = int(TLibraryColumn::SiteName);
+        table->setCurrentIndex(library->Rows().index(0, site));
+        QTest::keyClick(table, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(header->sortIndicatorSection(), site);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(rows.RowAt(0).Site(), QString::fromUtf8("Estación José María"));
+    }
+
+    // Files arriving one after another with the Trends view open are drawn once they settle,
+    // not once each.
+    void trendsRedrawOncePerSettledChange() {
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        TfrmTrends* trends = library->OpenTrends();
+        QVERIFY(QTest::qWaitFor([&] { return !library->TrendsPending(); }, 10000));
+        int drawn = 0;
+        connect(trends, &TfrmTrends::Drawn, trends, [&drawn] { ++drawn; });
+        for (int n = 0; n < 30; ++n) {
+            writeFile(m_folder + QString("/LATE%1.VLA").arg(n), jobfolder::JobBytes(400 + n));
+            QTest::qWait(5);
+        }
+        QVERIFY(
+            QTest::qWaitFor([&] { return library->Library().rowCount() == kJobs + 31; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !library->TrendsPending(); }, 10000));
+        QVERIFY2(drawn >= 1 && drawn <= 3, qPrintable(QString::number(drawn)));
+        size_t points = 0;
+        for (const TTrendSeries& s : trends->chtTrend->Data().Series)
+            points += s.Points.size();
+        QCOMPARE(int(points), countJobs([](int n) { return !jobfolder::AwaitsWeights(n); }) + 30 -
+                                  6); // LATE: jobs 400..429, six of them unweighed
     }
 
     void theChosenJobsGoToOneCsvTableAndOnePdf() {

@@ -42,9 +42,14 @@ class TrendsViewTest : public QObject {
     TfrmTrends* openTrends(TfrmJobLibrary* library) {
         QTest::mouseClick(library->btnTrends, Qt::LeftButton);
         auto* trends = library->findChild<TfrmTrends*>();
-        if (trends && !QTest::qWaitForWindowExposed(trends))
+        if (trends && (!QTest::qWaitForWindowExposed(trends) || !drawn(library)))
             return nullptr;
         return trends;
+    }
+    // The chart is worked out off the window's thread once the rows settle: waits until the
+    // rows shown are drawn.
+    bool drawn(TfrmJobLibrary* library) {
+        return QTest::qWaitFor([library] { return !library->TrendsPending(); }, 10000);
     }
     int runCli(const QStringList& args) {
         QProcess cli;
@@ -88,15 +93,18 @@ private slots:
                  QStringList({QString("%1 jobs without weights not drawn").arg(kJobs / 5)}));
 
         QTest::keyClicks(library->edtSearch, "rio seco");
+        QVERIFY(drawn(library));
         const TTrendData& rio = trends->chtTrend->Data();
         QCOMPARE(rio.Series.size(), size_t(1));
         QCOMPARE(rio.Series[0].Name, QString::fromUtf8("Río Seco"));
 
         QTest::mouseClick(trends->rbBySampler, Qt::LeftButton);
+        QVERIFY(drawn(library));
         QCOMPARE(trends->chtTrend->Data().Kind, TTrendKind::SamplerFlow);
         QVERIFY(trends->chtTrend->accessibleDescription().startsWith("Flow by sampler"));
         // 50 samplers, 16 named in the legend: the title says how many are not.
         library->edtSearch->clear();
+        QVERIFY(drawn(library));
         QCOMPARE(trends->chtTrend->Data().Series.size(), size_t(50));
         QVERIFY2(trends->chtTrend->chart()->title().contains(
                      "34 more series not in the legend: hover a point to name it"),
@@ -181,6 +189,7 @@ private slots:
         for (QRadioButton* chart : {trends->rbBySite, trends->rbBySampler})
             for (const int width : {1400, 1000, 560}) {
                 QTest::mouseClick(chart, Qt::LeftButton);
+                QVERIFY(drawn(library));
                 trends->resize(width, 640);
                 QTest::qWait(50);
                 const QString where = QString("%1 at %2 px").arg(chart->objectName()).arg(width);
