@@ -252,6 +252,10 @@ void TTrendChartView::addBands(qint64 from, qint64 to) {
         lower->append(
             {QPointF(from, -m_data.TolerancePercent), QPointF(to, -m_data.TolerancePercent)});
         auto* band = new QAreaSeries(upper, lower);
+        // The area series draws its edges but does not own them: they go with the band, and
+        // the band goes with the chart, so a redraw frees what the previous draw made.
+        upper->setParent(band);
+        lower->setParent(band);
         band->setName(
             text(m_texts, "rsTolerance").arg(TrendNumber(m_data.TolerancePercent, m_locale)));
         QColor fill = m_accent;

@@ -9,10 +9,13 @@
 #include "fVRXJob.h"
 #include "fVRXLink.h"
 
+#include <QAreaSeries>
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -101,6 +104,28 @@ private slots:
         QVERIFY2(trends->chtTrend->chart()->title().contains(
                      "34 more series not in the legend: hover a point to name it"),
                  qPrintable(trends->chtTrend->chart()->title()));
+    }
+
+    // A redraw frees every object the previous draw made: the flow chart's tolerance band
+    // owns its two edges, and the chart that held the band goes with the redraw.
+    void redrawFreesWhatThePreviousDrawMade() {
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        TfrmTrends* trends = openTrends(library);
+        QVERIFY(trends);
+        QTest::mouseClick(trends->rbBySampler, Qt::LeftButton);
+        QPointer<QAreaSeries> band;
+        for (QAbstractSeries* series : trends->chtTrend->chart()->series())
+            if (auto* area = qobject_cast<QAreaSeries*>(series))
+                band = area;
+        QVERIFY(band);
+        const QPointer<QLineSeries> upper = band->upperSeries();
+        const QPointer<QLineSeries> lower = band->lowerSeries();
+        QVERIFY(upper && lower);
+        QTest::mouseClick(trends->rbBySite, Qt::LeftButton);
+        QVERIFY(!band);
+        QVERIFY(!upper);
+        QVERIFY(!lower);
     }
 
     // Hovering a point names its job below the chart; clicking it opens the job window.
