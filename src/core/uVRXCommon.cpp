@@ -66,6 +66,8 @@ TConfigRecord ReadSettingsFrom(const std::string& bytes) {
                      Trim(ini.ReadString("Distributor", "EMAIL", ""))};
     c.TrendReference = {readNonNegative(ini, "Trends", "REFERENCE"),
                         Trim(ini.ReadString("Trends", "REFERENCECAPTION", ""))};
+    if (const int days = ini.ReadInteger("Trends", "SCHEDULEDAYS", 6); days > 0)
+        c.TrendScheduleDays = days;
     return c;
 }
 

@@ -54,6 +54,9 @@ struct TConfigRecord {
     TDistributor Distributor;
     // Read from the settings file only; no window edits it.
     TTrendReference TrendReference;
+    // The lab's sampling schedule, one run every this many days ([Trends] SCHEDULEDAYS): the
+    // trend statistics count a site's completeness against it. Settings file only.
+    int32_t TrendScheduleDays = 6;
 
     bool operator==(const TConfigRecord&) const = default;
 };

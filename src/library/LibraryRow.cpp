@@ -108,7 +108,7 @@ QString LibraryColumnName(TLibraryColumn column) {
     return QString::fromLatin1(names[static_cast<int>(column)]);
 }
 
-QDate ParseUnitStartDate(const QString& text) {
+QDate ParseUnitStartDate(const QString& text, std::optional<int> downloadYear) {
     const QStringList parts = text.trimmed().split('-');
     if (parts.size() != 3 || parts[0].size() != 2)
         return {};
@@ -116,9 +116,12 @@ QDate ParseUnitStartDate(const QString& text) {
     const int year = parts[0].toInt(&yearOk);
     const int day = parts[1].toInt(&dayOk);
     const int month = monthOf(parts[2]);
-    if (!yearOk || !dayOk || month == 0)
+    if (!yearOk || !dayOk || month == 0 || year < 0)
         return {};
-    return QDate(2000 + year, month, day);
+    if (!downloadYear)
+        return QDate(2000 + year, month, day);
+    const int back = ((*downloadYear - year) % 100 + 100) % 100;
+    return QDate(*downloadYear - back, month, day);
 }
 
 std::optional<qint64> ParseUnitTimeStamp(const QString& text) {
@@ -189,7 +192,10 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
     const QString startDate = textOf(record, "STARTDATE");
     const QString startTime = textOf(record, "STARTTIME");
     set(TLibraryColumn::StartDate, (startDate + " " + startTime).trimmed());
-    row.StartDate = ParseUnitStartDate(startDate);
+    row.StartDate = ParseUnitStartDate(
+        startDate, row.DownloadedSeconds
+                       ? std::optional<int>(QDate::fromJulianDay(*row.DownloadedSeconds / 86400).year())
+                       : std::nullopt);
     row.StartTime = clockOf(startTime);
     const struct {
         TLibraryColumn column;
@@ -224,6 +230,8 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
     row.DeltaWt = numberOf(row.Text(TLibraryColumn::DeltaWt), separator);
     row.ActConc = numberOf(row.Text(TLibraryColumn::ActConc), separator);
     row.StdConc = numberOf(row.Text(TLibraryColumn::StdConc), separator);
+    row.ActVolume = ParseStoredNumber(record.GetJobValue("M3A"), separator);
+    row.StdVolume = ParseStoredNumber(record.GetJobValue("M3S"), separator);
 
     if (const auto flow = ComputeFlowCheck(record, context.TolerancePercent, separator)) {
         row.FlowDeviationPercent = flow->DeviationPercent;

@@ -5,13 +5,21 @@
 #include "MessageBoxes.h"
 #include "SafeFile.h"
 #include "Theme.h"
+#include "TrendStatistics.h"
+#include "uVRXCommon.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSplitter>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,12 +33,33 @@ TfrmTrends::TfrmTrends(QWidget* parent, TsiLangDispatcher& languages, const TsiL
       m_exportFolder(exportFolder), siLangLinked1(this, MakeTrendsTable(), languages) {
     setObjectName("frmTrends");
     setAttribute(Qt::WA_DeleteOnClose);
+    m_settings.ScheduleDays = Config.TrendScheduleDays;
     buildWindow();
     siLangLinked1.Table().CopyDialogCaptionsFrom(dialogCaptions);
-    siLangLinked1.Table().OnChangeLanguage = [this] { redraw(); };
+    siLangLinked1.Table().OnChangeLanguage = [this] {
+        fillChoices();
+        redraw();
+    };
     ApplyLangTable(this, siLangLinked1.Table(), kLanguageEnglish);
     siLangLinked1.Link();
+    fillChoices();
     redraw();
+}
+
+void TfrmTrends::fillChoices() {
+    // The choices' words in the reader's language; each item carries its value.
+    const QSignalBlocker averagingQuiet(cbxAveraging), basisQuiet(cbxBasis);
+    const int averaging = std::max(cbxAveraging->currentIndex(), 0);
+    const int basis = std::max(cbxBasis->currentIndex(), 0);
+    cbxAveraging->clear();
+    cbxAveraging->addItem(text("rsEachRun"), int(TTrendAveraging::EachRun));
+    cbxAveraging->addItem(text("rsMonthlyMean"), int(TTrendAveraging::MonthlyMean));
+    cbxAveraging->addItem(text("rsAnnualMean"), int(TTrendAveraging::AnnualMean));
+    cbxAveraging->setCurrentIndex(averaging);
+    cbxBasis->clear();
+    cbxBasis->addItem(text("rsStandardConc"), int(TConcBasis::Standard));
+    cbxBasis->addItem(text("rsActualConc"), int(TConcBasis::Actual));
+    cbxBasis->setCurrentIndex(basis);
 }
 
 void TfrmTrends::buildWindow() {
@@ -48,20 +77,69 @@ void TfrmTrends::buildWindow() {
     btnExportPng->setObjectName("btnExportPng");
     btnExportSvg = new QPushButton(this);
     btnExportSvg->setObjectName("btnExportSvg");
+    btnExportData = new QPushButton(this);
+    btnExportData->setObjectName("btnExportData");
     top->addWidget(rbBySite);
     top->addWidget(rbBySampler);
     top->addStretch(1);
     top->addWidget(btnExportPng);
     top->addWidget(btnExportSvg);
+    top->addWidget(btnExportData);
     layout->addLayout(top);
-    chtTrend = new TTrendChartView(this);
+
+    auto* choices = new QHBoxLayout;
+    cbxAveraging = new QComboBox(this);
+    cbxAveraging->setObjectName("cbxAveraging");
+    cbxBasis = new QComboBox(this);
+    cbxBasis->setObjectName("cbxBasis");
+    chkPeriod = new QCheckBox(this);
+    chkPeriod->setObjectName("chkPeriod");
+    dtpFrom = new QDateEdit(this);
+    dtpFrom->setObjectName("dtpFrom");
+    dtpTo = new QDateEdit(this);
+    dtpTo->setObjectName("dtpTo");
+    const QDate today = QDate::currentDate();
+    for (QDateEdit* edit : {dtpFrom, dtpTo}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat("yyyy-MM-dd");
+        edit->setEnabled(false);
+    }
+    dtpFrom->setDate(QDate(today.year() - 1, 1, 1));
+    dtpTo->setDate(today);
+    choices->addWidget(cbxAveraging);
+    choices->addWidget(cbxBasis);
+    choices->addSpacing(12);
+    choices->addWidget(chkPeriod);
+    choices->addWidget(dtpFrom);
+    choices->addWidget(dtpTo);
+    choices->addStretch(1);
+    layout->addLayout(choices);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    chtTrend = new TTrendChartView(split);
     chtTrend->setObjectName("chtTrend");
     chtTrend->setFocusPolicy(Qt::StrongFocus);
-    layout->addWidget(chtTrend, 1);
+    grdStatistics = new QTableWidget(split);
+    grdStatistics->setObjectName("grdStatistics");
+    grdStatistics->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdStatistics->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdStatistics->verticalHeader()->hide();
+    split->addWidget(chtTrend);
+    split->addWidget(grdStatistics);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
     lblPoint = new QLabel(this);
     lblPoint->setObjectName("lblPoint");
     lblPoint->setMinimumHeight(lblPoint->fontMetrics().height() + 4);
     layout->addWidget(lblPoint);
+
+    connect(cbxAveraging, &QComboBox::currentIndexChanged, this, &TfrmTrends::redraw);
+    connect(cbxBasis, &QComboBox::currentIndexChanged, this, &TfrmTrends::redraw);
+    connect(chkPeriod, &QCheckBox::toggled, this, &TfrmTrends::chkPeriodClick);
+    connect(dtpFrom, &QDateEdit::dateChanged, this, &TfrmTrends::redraw);
+    connect(dtpTo, &QDateEdit::dateChanged, this, &TfrmTrends::redraw);
+    connect(btnExportData, &QPushButton::clicked, this, &TfrmTrends::btnExportDataClick);
 
     connect(rbBySite, &QRadioButton::toggled, this, &TfrmTrends::redraw);
     connect(btnExportPng, &QPushButton::clicked, this, &TfrmTrends::btnExportPngClick);
@@ -82,6 +160,23 @@ void TfrmTrends::SetRows(std::vector<TLibraryRow> rows) {
     redraw();
 }
 
+void TfrmTrends::chkPeriodClick() {
+    dtpFrom->setEnabled(chkPeriod->isChecked());
+    dtpTo->setEnabled(chkPeriod->isChecked());
+    redraw();
+}
+
+TTrendSettings TfrmTrends::chosenSettings() const {
+    TTrendSettings settings = m_settings;
+    settings.Averaging = TTrendAveraging(cbxAveraging->currentData().toInt());
+    settings.Basis = TConcBasis(cbxBasis->currentData().toInt());
+    if (chkPeriod->isChecked()) {
+        settings.From = dtpFrom->date();
+        settings.To = dtpTo->date();
+    }
+    return settings;
+}
+
 void TfrmTrends::redraw() {
     std::vector<const TLibraryRow*> rows;
     rows.reserve(m_rows.size());
@@ -90,9 +185,87 @@ void TfrmTrends::redraw() {
     const QLocale locale = QLocale::system();
     const TTrendKind kind =
         rbBySite->isChecked() ? TTrendKind::SiteConcentration : TTrendKind::SamplerFlow;
-    chtTrend->SetData(MakeTrendData(kind, rows, m_settings, siLangLinked1.Table(), locale),
+    // The concentration's basis means nothing to the flow chart.
+    cbxBasis->setEnabled(kind == TTrendKind::SiteConcentration);
+    const TTrendSettings settings = chosenSettings();
+    chtTrend->SetData(MakeTrendData(kind, rows, settings, siLangLinked1.Table(), locale),
                       siLangLinked1.Table(), locale, ThemeColors(m_theme).accent);
+    showStatistics(settings, rows);
     lblPoint->clear();
+}
+
+void TfrmTrends::showStatistics(const TTrendSettings& settings,
+                                const std::vector<const TLibraryRow*>& rows) {
+    const bool bySite = rbBySite->isChecked();
+    TStatisticsOptions options;
+    options.Kind = bySite ? TTrendKind::SiteConcentration : TTrendKind::SamplerFlow;
+    options.Basis = settings.Basis;
+    options.From = settings.From;
+    options.To = settings.To;
+    options.ScheduleDays = settings.ScheduleDays;
+    options.Reference = settings.ReferenceValue;
+    const TStatistics statistics = MakeStatistics(rows, options);
+    const QLocale locale = QLocale::system();
+    QStringList headers = {text(bySite ? "rsColSite" : "rsColSerial"),
+                           text("rsColValid"),
+                           text("rsColCompleteness"),
+                           text("rsColMean"),
+                           text("rsColMedian"),
+                           text("rsColP98"),
+                           text("rsColMax")};
+    headers << (bySite ? QStringList{text("rsColAbove")}
+                       : QStringList{text("rsColDrift"), text("rsColFirstOutside")});
+    headers << text("rsColLeftOut");
+    grdStatistics->clear();
+    grdStatistics->setColumnCount(int(headers.size()));
+    grdStatistics->setHorizontalHeaderLabels(headers);
+    grdStatistics->setRowCount(int(statistics.Groups.size()));
+    const auto number = [&](const std::optional<double>& value, int decimals) {
+        return value ? TrendNumber(*value, locale, decimals) : QString();
+    };
+    for (int r = 0; r < int(statistics.Groups.size()); ++r) {
+        const TGroupStatistics& g = statistics.Groups[size_t(r)];
+        int leftOut = 0;
+        for (const int count : g.LeftOut)
+            leftOut += count;
+        QStringList cells = {g.Key.isEmpty() ? text(bySite ? "rsNoSite" : "rsNoSerial") : g.Key,
+                             locale.toString(g.Valid),
+                             g.CompletenessPercent ? number(g.CompletenessPercent, 1) + " %"
+                                                   : QString(),
+                             number(g.Mean, 2),
+                             number(g.Median, 2),
+                             number(g.Percentile98, 2),
+                             number(g.Maximum, 2)};
+        if (bySite)
+            cells << (g.AboveReference ? locale.toString(*g.AboveReference) : QString());
+        else
+            cells << number(g.DriftPercentPerMonth, 2)
+                  << (g.FirstOutside.isValid() ? g.FirstOutside.toString(Qt::ISODate) : QString());
+        cells << locale.toString(leftOut);
+        for (int c = 0; c < int(cells.size()); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grdStatistics->setItem(r, c, item);
+        }
+    }
+    grdStatistics->resizeColumnsToContents();
+}
+
+void TfrmTrends::btnExportDataClick() {
+    // The points of exactly what the chart shows, as the command line's trend --csv writes.
+    FileDialogRequest request;
+    request.title = text("rsDataTitle").toStdString();
+    request.filter = text("rsDataFilter").toStdString() + "|*.csv";
+    request.initialDir = QFile::encodeName(m_exportFolder).toStdString();
+    request.fileName = rbBySite->isChecked() ? "trend-sites.csv" : "trend-samplers.csv";
+    request.defaultExt = "csv";
+    request.captions = siLangLinked1.Table().DialogCaptions();
+    const auto target = Dialogs().SaveFileName(request);
+    if (!target)
+        return;
+    if (const auto reason = TryWriteFileSafely(*target, TrendPointsCsv(chtTrend->Data())))
+        ShowExceptionBox(*reason);
 }
 
 void TfrmTrends::btnExportPngClick() {

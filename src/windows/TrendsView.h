@@ -1,8 +1,9 @@
 // The job library's Trends view: the rows the library currently shows drawn as concentration
 // by site or flow by sampler (TTrendChartView), the job under the mouse named below the chart,
-// a click on a point handed to the library to open that job, and the chart exported as a PNG
-// or an SVG. Opened from the library window, which gives it its rows again whenever its
-// filters or rows change. Non-modal.
+// a click on a point handed to the library to open that job, the chart exported as a PNG or
+// an SVG and its points as CSV, each run or monthly or annual means over a chosen period, and
+// the statistics per site or sampler in a table under the chart. Opened from the library
+// window, which gives it its rows again whenever its filters or rows change. Non-modal.
 #pragma once
 
 #include "LangApply.h"
@@ -10,9 +11,13 @@
 
 #include <QWidget>
 
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 
 class TfrmTrends : public QWidget {
     Q_OBJECT
@@ -24,6 +29,7 @@ public:
     void SetRows(std::vector<TLibraryRow> rows);
     void btnExportPngClick();
     void btnExportSvgClick();
+    void btnExportDataClick();
 
     QRadioButton* rbBySite;
     QRadioButton* rbBySampler;
@@ -31,6 +37,15 @@ public:
     QLabel* lblPoint;
     QPushButton* btnExportPng;
     QPushButton* btnExportSvg;
+    QPushButton* btnExportData;
+    // What is drawn: each run or means, standard or actual concentration, a period.
+    QComboBox* cbxAveraging;
+    QComboBox* cbxBasis;
+    QCheckBox* chkPeriod;
+    QDateEdit* dtpFrom;
+    QDateEdit* dtpTo;
+    // The statistics per site or sampler of what is drawn.
+    QTableWidget* grdStatistics;
 
 signals:
     void JobChosen(const QString& filePath);
@@ -38,6 +53,11 @@ signals:
 private:
     void buildWindow();
     void redraw();
+    void fillChoices();
+    void chkPeriodClick();
+    TTrendSettings chosenSettings() const;
+    void showStatistics(const TTrendSettings& settings,
+                        const std::vector<const TLibraryRow*>& rows);
     void exportAs(const char* titleKey, const char* filterKey, const QString& extension);
     QString text(const char* key) const;
 
