@@ -13,6 +13,8 @@ TsiLang MakeTrendsTable() {
           "Cada medición, o la media de cada mes o año");
     t.Add(TLangKind::Hint, "cbxBasis", "Concentration at standard or at actual conditions",
           "Concentración en condiciones estándar o reales");
+    t.Add(TLangKind::Hint, "lstSeries", "Untick a site or sampler to leave it out",
+          "Desmarque un sitio o muestreador para dejarlo fuera");
     t.Add(TLangKind::Hint, "grdStatistics",
           "Statistics of the runs drawn, per site or sampler; runs left out are counted",
           "Estadísticas de las mediciones dibujadas, por sitio o muestreador; se cuentan las "

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -119,13 +120,20 @@ void TfrmTrends::buildWindow() {
     chtTrend = new TTrendChartView(split);
     chtTrend->setObjectName("chtTrend");
     chtTrend->setFocusPolicy(Qt::StrongFocus);
-    grdStatistics = new QTableWidget(split);
+    auto* bottom = new QSplitter(Qt::Horizontal, split);
+    lstSeries = new QListWidget(bottom);
+    lstSeries->setObjectName("lstSeries");
+    grdStatistics = new QTableWidget(bottom);
     grdStatistics->setObjectName("grdStatistics");
     grdStatistics->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdStatistics->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdStatistics->verticalHeader()->hide();
+    bottom->addWidget(lstSeries);
+    bottom->addWidget(grdStatistics);
+    bottom->setStretchFactor(0, 1);
+    bottom->setStretchFactor(1, 4);
     split->addWidget(chtTrend);
-    split->addWidget(grdStatistics);
+    split->addWidget(bottom);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
     layout->addWidget(split, 1);
@@ -140,6 +148,7 @@ void TfrmTrends::buildWindow() {
     connect(dtpFrom, &QDateEdit::dateChanged, this, &TfrmTrends::redraw);
     connect(dtpTo, &QDateEdit::dateChanged, this, &TfrmTrends::redraw);
     connect(btnExportData, &QPushButton::clicked, this, &TfrmTrends::btnExportDataClick);
+    connect(lstSeries, &QListWidget::itemChanged, this, &TfrmTrends::lstSeriesChange);
 
     connect(rbBySite, &QRadioButton::toggled, this, &TfrmTrends::redraw);
     connect(btnExportPng, &QPushButton::clicked, this, &TfrmTrends::btnExportPngClick);
@@ -166,6 +175,35 @@ void TfrmTrends::chkPeriodClick() {
     redraw();
 }
 
+void TfrmTrends::fillSeriesList() {
+    // Every site (or serial number) of the rows, by name, ticked unless the person unticked it.
+    const bool bySite = rbBySite->isChecked();
+    const QStringList& hidden = bySite ? m_hiddenSites : m_hiddenSamplers;
+    QStringList keys;
+    for (const TLibraryRow& row : m_rows)
+        keys << (bySite ? row.Site() : row.Serial());
+    keys.sort();
+    keys.removeDuplicates();
+    const QSignalBlocker quiet(lstSeries);
+    lstSeries->clear();
+    for (const QString& key : keys) {
+        const QString name = !key.isEmpty() ? key : bySite ? text("rsNoSite") : text("rsNoSerial");
+        auto* item = new QListWidgetItem(name, lstSeries);
+        item->setData(Qt::UserRole, key);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(hidden.contains(key) ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void TfrmTrends::lstSeriesChange(QListWidgetItem* item) {
+    QStringList& hidden = rbBySite->isChecked() ? m_hiddenSites : m_hiddenSamplers;
+    const QString key = item->data(Qt::UserRole).toString();
+    hidden.removeAll(key);
+    if (item->checkState() == Qt::Unchecked)
+        hidden << key;
+    redraw();
+}
+
 TTrendSettings TfrmTrends::chosenSettings() const {
     TTrendSettings settings = m_settings;
     settings.Averaging = TTrendAveraging(cbxAveraging->currentData().toInt());
@@ -174,6 +212,19 @@ TTrendSettings TfrmTrends::chosenSettings() const {
         settings.From = dtpFrom->date();
         settings.To = dtpTo->date();
     }
+    // Only the ticked ones when any is unticked, all (an empty list) otherwise; with none
+    // ticked, a key no job has, so nothing is shown.
+    QStringList shown;
+    bool all = true;
+    for (int i = 0; i < lstSeries->count(); ++i) {
+        const QListWidgetItem* item = lstSeries->item(i);
+        if (item->checkState() == Qt::Checked)
+            shown << item->data(Qt::UserRole).toString();
+        else
+            all = false;
+    }
+    if (!all)
+        settings.Only = shown.isEmpty() ? QStringList{QString(QChar(0))} : shown;
     return settings;
 }
 
@@ -187,6 +238,7 @@ void TfrmTrends::redraw() {
         rbBySite->isChecked() ? TTrendKind::SiteConcentration : TTrendKind::SamplerFlow;
     // The concentration's basis means nothing to the flow chart.
     cbxBasis->setEnabled(kind == TTrendKind::SiteConcentration);
+    fillSeriesList();
     const TTrendSettings settings = chosenSettings();
     chtTrend->SetData(MakeTrendData(kind, rows, settings, siLangLinked1.Table(), locale),
                       siLangLinked1.Table(), locale, ThemeColors(m_theme).accent);
@@ -204,7 +256,11 @@ void TfrmTrends::showStatistics(const TTrendSettings& settings,
     options.To = settings.To;
     options.ScheduleDays = settings.ScheduleDays;
     options.Reference = settings.ReferenceValue;
-    const TStatistics statistics = MakeStatistics(rows, options);
+    std::vector<const TLibraryRow*> shown;
+    for (const TLibraryRow* row : rows)
+        if (settings.Only.isEmpty() || settings.Only.contains(bySite ? row->Site() : row->Serial()))
+            shown.push_back(row);
+    const TStatistics statistics = MakeStatistics(shown, options);
     const QLocale locale = QLocale::system();
     QStringList headers = {text(bySite ? "rsColSite" : "rsColSerial"),
                            text("rsColValid"),

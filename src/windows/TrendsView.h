@@ -15,6 +15,8 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -44,6 +46,8 @@ public:
     QCheckBox* chkPeriod;
     QDateEdit* dtpFrom;
     QDateEdit* dtpTo;
+    // The sites or samplers to show, each ticked until the person unticks it.
+    QListWidget* lstSeries;
     // The statistics per site or sampler of what is drawn.
     QTableWidget* grdStatistics;
 
@@ -55,6 +59,8 @@ private:
     void redraw();
     void fillChoices();
     void chkPeriodClick();
+    void lstSeriesChange(QListWidgetItem* item);
+    void fillSeriesList();
     TTrendSettings chosenSettings() const;
     void showStatistics(const TTrendSettings& settings,
                         const std::vector<const TLibraryRow*>& rows);
@@ -62,6 +68,9 @@ private:
     QString text(const char* key) const;
 
     std::vector<TLibraryRow> m_rows;
+    // Sites and serial numbers the person unticked, kept while the rows change.
+    QStringList m_hiddenSites;
+    QStringList m_hiddenSamplers;
     TTrendSettings m_settings;
     int m_theme;
     QString m_exportFolder;

@@ -2,8 +2,8 @@
 // Ctrl+L in the main window opens the library with the cursor in the search field, typing
 // narrows the rows at once, Down and Enter open the job, Esc closes the library. Alt+N opens
 // the Trends view, which the X server shows as the window painted it; Alt+M and Alt+S switch
-// the chart, Tab reaches the chart, the arrows walk its points, Enter opens a point's job and
-// Esc closes the view.
+// the chart, Tab reaches the choice of means and the chart, the arrows walk its points, Enter
+// opens a point's job and Esc closes the view.
 #include "JobFolderMaker.h"
 #include "JobLibraryWindow.h"
 #include "RealKeys.h"
@@ -14,6 +14,7 @@
 #include "fVRXLink.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,9 +125,18 @@ private slots:
         QVERIFY(PressRealKeys({"alt+s"}, 400));
         QCOMPARE(trends->chtTrend->Data().Kind, TTrendKind::SiteConcentration);
 
-        // Tab reaches the chart past the export buttons; Right takes the earliest point, End
-        // and Left the one before the latest, each named below the chart.
+        // Tab reaches the choice of each run or means past the export buttons; Down there
+        // draws monthly means, Up each run again.
         QVERIFY(trends->rbBySite->hasFocus());
+        QVERIFY(PressRealKeys({"Tab", "Tab", "Tab", "Tab"}));
+        QVERIFY(trends->cbxAveraging->hasFocus());
+        QVERIFY(PressRealKeys({"Down"}, 400));
+        QCOMPARE(trends->chtTrend->Data().Averaging, TTrendAveraging::MonthlyMean);
+        QVERIFY(PressRealKeys({"Up"}, 400));
+        QCOMPARE(trends->chtTrend->Data().Averaging, TTrendAveraging::EachRun);
+
+        // Tab goes on to the chart past the basis and the period; Right takes the earliest
+        // point, End and Left the one before the latest, each named below the chart.
         QVERIFY(PressRealKeys({"Tab", "Tab", "Tab"}));
         QVERIFY(trends->chtTrend->hasFocus());
         QVERIFY(PressRealKeys({"Right"}));

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
@@ -355,6 +356,17 @@ private slots:
             }
         QCOMPARE(runs, valid);
         QVERIFY(points < valid);
+
+        // Unticking a site leaves it out of the chart and the table.
+        trends->cbxAveraging->setCurrentIndex(0);
+        const auto items = trends->lstSeries->findItems(QString::fromUtf8("Río Seco"),
+                                                        Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        items[0]->setCheckState(Qt::Unchecked);
+        QCOMPARE(trends->chtTrend->Data().Series.size(), size_t(3));
+        QCOMPARE(trends->grdStatistics->rowCount(), 3);
+        for (const TTrendSeries& s : trends->chtTrend->Data().Series)
+            QVERIFY(s.Name != QString::fromUtf8("Río Seco"));
 
         QTest::mouseClick(trends->rbBySampler, Qt::LeftButton);
         QCOMPARE(trends->grdStatistics->horizontalHeaderItem(0)->text(), "Serial No");
