@@ -30,6 +30,8 @@ const QScatterSeries::MarkerShape kShapes[] = {
     QScatterSeries::MarkerShapeCircle,   QScatterSeries::MarkerShapeRectangle,
     QScatterSeries::MarkerShapeTriangle, QScatterSeries::MarkerShapeRotatedRectangle,
     QScatterSeries::MarkerShapeStar,     QScatterSeries::MarkerShapePentagon};
+// Points of a merged series ("Other sites"): many sites in one, a background to the rest.
+const QColor kMergedColour("#a0a0a0");
 constexpr qreal kMarkerSize = 9;
 // Series named in the legend; a longer legend would not fit beside the plot. Every point's
 // tooltip names its job, site and serial.
@@ -153,8 +155,13 @@ void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, cons
     values->setTickCount(ticks.TickCount);
     markYears(from, to, ticks.Min, ticks.Max);
     addBands(from, to);
+    // Merged series first, in grey, so that the sites of their own are drawn over them.
     for (size_t i = 0; i < m_data.Series.size(); ++i)
-        addSeries(i, colourOf(i));
+        if (m_data.Series[i].MergedSeries > 0)
+            addSeries(i, kMergedColour);
+    for (size_t i = 0; i < m_data.Series.size(); ++i)
+        if (m_data.Series[i].MergedSeries == 0)
+            addSeries(i, colourOf(i));
 
     bool hollow = false;
     for (const TTrendSeries& s : m_data.Series)
@@ -245,18 +252,16 @@ void TTrendChartView::placeDateTicks() {
         ticks = DateTicks(dateOf(from), dateOf(to), most, m_locale);
         if (plotWidth <= 0)
             break;
-        // Each date needs its width and some room on either side of its tick, between its
-        // neighbours and within the plot.
+        // Each date needs its width and some room between its neighbours' ticks; at the
+        // plot's ends a date may reach past the plot, as the axis draws it whole there.
         bool fits = true;
-        qint64 previous = from;
-        for (size_t i = 0; i < ticks.size() && fits; ++i) {
+        for (size_t i = 0; i + 1 < ticks.size() && fits; ++i) {
             const qint64 at = QDateTime(ticks[i].Date, QTime(0, 0)).toMSecsSinceEpoch();
-            const qint64 next = i + 1 < ticks.size()
-                                    ? QDateTime(ticks[i + 1].Date, QTime(0, 0)).toMSecsSinceEpoch()
-                                    : to;
-            const qreal room = std::min(at - previous, next - at) / msPerPixel;
-            fits = room >= metrics.horizontalAdvance(ticks[i].Label) + padding;
-            previous = at;
+            const qint64 next = QDateTime(ticks[i + 1].Date, QTime(0, 0)).toMSecsSinceEpoch();
+            const int widths = (metrics.horizontalAdvance(ticks[i].Label) +
+                                metrics.horizontalAdvance(ticks[i + 1].Label)) /
+                               2;
+            fits = (next - at) / msPerPixel >= widths + padding;
         }
         if (fits)
             break;

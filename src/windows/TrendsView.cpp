@@ -65,8 +65,8 @@ void TfrmTrends::fillChoices() {
 
 void TfrmTrends::buildWindow() {
     // Narrower, the legend beside the plot would cut a site name of the full 50 characters.
-    setMinimumSize(1000, 480);
-    resize(1000, 640);
+    setMinimumSize(1000, 560);
+    resize(1100, 820);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     rbBySite = new QRadioButton(this);

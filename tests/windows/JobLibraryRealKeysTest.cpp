@@ -111,6 +111,9 @@ private slots:
         QVERIFY(library);
 
         QVERIFY(PressRealKeys({"alt+n"}, 400));
+        // On a loaded machine the key may reach the window later than the settling time.
+        QVERIFY(
+            QTest::qWaitFor([&] { return library->findChild<TfrmTrends*>() != nullptr; }, 5000));
         QPointer<TfrmTrends> trends = library->findChild<TfrmTrends*>();
         QVERIFY(trends);
         QVERIFY(QTest::qWaitForWindowActive(trends));

@@ -331,13 +331,24 @@ private slots:
         QVERIFY(library);
         TfrmTrends* trends = openTrends(library);
         QVERIFY(trends);
-        QCOMPARE(trends->grdStatistics->rowCount(), 4);
+        // Five sites: Lab Norte's jobs all await their weights, so its row counts them as
+        // left out and has no valid run.
+        QCOMPARE(trends->grdStatistics->rowCount(), 5);
         QCOMPARE(trends->grdStatistics->horizontalHeaderItem(0)->text(), "Site");
         QCOMPARE(trends->grdStatistics->horizontalHeaderItem(4)->text(), "Median");
-        int valid = 0;
-        for (int r = 0; r < trends->grdStatistics->rowCount(); ++r)
+        const int leftOutColumn = trends->grdStatistics->columnCount() - 1;
+        int valid = 0, leftOut = 0;
+        for (int r = 0; r < trends->grdStatistics->rowCount(); ++r) {
             valid += trends->grdStatistics->item(r, 1)->text().toInt();
+            leftOut += trends->grdStatistics->item(r, leftOutColumn)->text().toInt();
+            if (trends->grdStatistics->item(r, 0)->text() == "Lab Norte") {
+                QCOMPARE(trends->grdStatistics->item(r, 1)->text(), "0");
+                QCOMPARE(trends->grdStatistics->item(r, leftOutColumn)->text(),
+                         QString::number(kJobs / 5));
+            }
+        }
         QCOMPARE(valid, kJobs - kJobs / 5);
+        QCOMPARE(leftOut, kJobs / 5);
         const QString csv = m_env->path("points.csv");
         m_env->dialogs.fileAnswers = {csv.toStdString()};
         QTest::mouseClick(trends->btnExportData, Qt::LeftButton);
@@ -359,12 +370,12 @@ private slots:
 
         // Unticking a site leaves it out of the chart and the table.
         trends->cbxAveraging->setCurrentIndex(0);
-        const auto items = trends->lstSeries->findItems(QString::fromUtf8("Río Seco"),
-                                                        Qt::MatchExactly);
+        const auto items =
+            trends->lstSeries->findItems(QString::fromUtf8("Río Seco"), Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
         items[0]->setCheckState(Qt::Unchecked);
         QCOMPARE(trends->chtTrend->Data().Series.size(), size_t(3));
-        QCOMPARE(trends->grdStatistics->rowCount(), 3);
+        QCOMPARE(trends->grdStatistics->rowCount(), 4);
         for (const TTrendSeries& s : trends->chtTrend->Data().Series)
             QVERIFY(s.Name != QString::fromUtf8("Río Seco"));
 
