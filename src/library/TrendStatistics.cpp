@@ -75,9 +75,12 @@ void summarise(TGroupRuns& group, const TStatisticsOptions& options, const QDate
     for (const auto& run : group.Runs)
         values.push_back(run.second);
     s.Valid = int(values.size());
-    s.Expected = ExpectedRuns(from, to, options.ScheduleDays);
-    if (s.Expected > 0)
-        s.CompletenessPercent = 100.0 * s.Valid / s.Expected;
+    // The schedule is a site's: a sampler moves between sites and runs as often as it is sent.
+    if (options.Kind == TTrendKind::SiteConcentration) {
+        s.Expected = ExpectedRuns(from, to, options.ScheduleDays);
+        if (s.Expected > 0)
+            s.CompletenessPercent = 100.0 * s.Valid / s.Expected;
+    }
     s.Mean = MeanOf(values);
     s.Median = MedianOf(values);
     s.Percentile98 = Percentile98Of(values);
@@ -219,11 +222,17 @@ std::string StatisticsCsv(const TStatistics& statistics, TTrendKind kind) {
     };
     row(header);
     for (const TGroupStatistics& g : statistics.Groups) {
-        std::vector<std::string> fields = {
-            g.Key.toStdString(),     isoDate(statistics.From),   isoDate(statistics.To),
-            std::to_string(g.Valid), std::to_string(g.Expected), figure(g.CompletenessPercent, 1),
-            figure(g.Mean),          figure(g.Median),           figure(g.Percentile98),
-            figure(g.Maximum)};
+        std::vector<std::string> fields = {g.Key.toStdString(),
+                                           isoDate(statistics.From),
+                                           isoDate(statistics.To),
+                                           std::to_string(g.Valid),
+                                           g.Expected > 0 ? std::to_string(g.Expected)
+                                                          : std::string(),
+                                           figure(g.CompletenessPercent, 1),
+                                           figure(g.Mean),
+                                           figure(g.Median),
+                                           figure(g.Percentile98),
+                                           figure(g.Maximum)};
         if (bySite) {
             fields.push_back(g.AboveReference ? std::to_string(*g.AboveReference) : "");
         } else {

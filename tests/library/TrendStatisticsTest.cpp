@@ -328,6 +328,9 @@ TEST_F(StatisticsFolder, SamplerDriftAndFirstRunOutside) {
     EXPECT_EQ(g.Valid, 5);
     EXPECT_DOUBLE_EQ(*g.Maximum, 7.2);
     EXPECT_EQ(g.FirstOutside, QDate(2021, 1, 1).addDays(90));
+    // A sampler has no schedule of its own: no completeness.
+    EXPECT_EQ(g.Expected, 0);
+    EXPECT_FALSE(g.CompletenessPercent.has_value());
     // Independent slope: x in days 0, 30, ..., 120, mean 60; y 0, 1.8, 3.0, 5.4, 7.2.
     const double ys[] = {0, 1.8, 3.0, 5.4, 7.2};
     double meanY = 0;
