@@ -257,7 +257,9 @@ const char* const kUsage =
     "  list [FOLDER] [--search TEXT] [--awaiting-weights] [--flow-outside] [--from DATE]\n"
     "       [--to DATE]                    the jobs of a folder, one a line\n"
     "  trend [FOLDER] --by site|sampler [list's filters] --png OUT.png | --svg OUT.svg\n"
-    "                                      a trend chart of a folder's jobs\n\n"
+    "        | --csv OUT.csv|-             a trend chart of a folder's jobs, or its points\n"
+    "  stats [FOLDER] --by site|sampler [list's filters] --csv OUT.csv|-\n"
+    "                                      statistics per site or sampler\n\n"
     "vrxlink-cli <command> --help tells more; vrxlink-cli --version prints the version.\n";
 } // namespace
 
@@ -333,6 +335,8 @@ int runCommand(int argc, char** argv) {
         return commandList(absolute);
     if (command == "trend")
         return commandTrend(absolute);
+    if (command == "stats")
+        return commandStats(absolute);
     std::cerr << "vrxlink-cli: unknown command " << ToUtf8(command) << "\n" << kUsage;
     return kExitUsage;
 }

@@ -1,11 +1,14 @@
 #include "TrendChart.h"
 
+#include "ChartAxes.h"
+
 #include <QAreaSeries>
 #include <QBuffer>
 #include <QCategoryAxis>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
@@ -21,21 +24,45 @@ namespace {
 // Series colours, distinct on white and for the common kinds of colour blindness first.
 const QColor kColours[] = {"#0072b2", "#e69f00", "#009e73", "#d55e00", "#cc79a7", "#56b4e9",
                            "#8c564b", "#7f7f7f", "#bcbd22", "#1f3f7f", "#000000", "#9467bd"};
+// Shapes in the order they are taken: a series' colour and shape together tell it from every
+// other legend entry, even where colours look alike.
+const QScatterSeries::MarkerShape kShapes[] = {
+    QScatterSeries::MarkerShapeCircle,   QScatterSeries::MarkerShapeRectangle,
+    QScatterSeries::MarkerShapeTriangle, QScatterSeries::MarkerShapeRotatedRectangle,
+    QScatterSeries::MarkerShapeStar,     QScatterSeries::MarkerShapePentagon};
+// Points of a merged series ("Other sites"): many sites in one, a background to the rest.
+const QColor kMergedColour("#a0a0a0");
 constexpr qreal kMarkerSize = 9;
 // Series named in the legend; a longer legend would not fit beside the plot. Every point's
 // tooltip names its job, site and serial.
 constexpr size_t kLegendSeries = 16;
-constexpr int kDateTicks = 6;
+constexpr int kDateTicks = 12;
+constexpr int kValueTicks = 7;
 constexpr qint64 kDayMs = 24 * 3600 * 1000;
+
+QColor colourOf(size_t index) {
+    return kColours[index % std::size(kColours)];
+}
+
+// The shape changes each time the colours start again, so no two of the first 72 series share
+// both.
+QScatterSeries::MarkerShape shapeOf(size_t index) {
+    return kShapes[(index + index / std::size(kColours)) % std::size(kShapes)];
+}
+
+QDate dateOf(qint64 ms) {
+    return QDateTime::fromMSecsSinceEpoch(ms).date();
+}
 
 QString text(const TsiLang& texts, const char* key) {
     return QString::fromStdString(texts.GetTextOrDefault(key));
 }
 
-QScatterSeries* markers(const QColor& colour, bool hollow) {
+QScatterSeries* markers(const QColor& colour, bool hollow,
+                        QScatterSeries::MarkerShape shape = QScatterSeries::MarkerShapeCircle) {
     auto* series = new QScatterSeries;
     series->setMarkerSize(kMarkerSize);
-    series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    series->setMarkerShape(shape);
     series->setPen(QPen(colour, hollow ? 2 : 1));
     series->setBrush(hollow ? QBrush(Qt::white) : QBrush(colour));
     return series;
@@ -62,7 +89,7 @@ void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, cons
     m_locale = locale;
     m_accent = accent;
     m_drawn.clear();
-    m_dateTicks = 0;
+    m_dateLabels.clear();
     m_keyIndex.reset();
     m_keyOrder.clear();
     for (size_t series = 0; series < data.Series.size(); ++series)
@@ -76,21 +103,14 @@ void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, cons
     chart->setLocale(locale);
     chart->setLocalizeNumbers(true);
     chart->legend()->setAlignment(Qt::AlignRight);
-    TTrendData titled = m_data;
-    if (titled.Series.empty())
-        titled.Captions << text(texts, "rsNoJobs");
-    if (titled.Series.size() > kLegendSeries)
-        titled.Captions << text(texts, "rsNotInLegend")
-                               .arg(locale.toString(
-                                   qulonglong(titled.Series.size() - kLegendSeries)));
-    chart->setTitle(titleHtml(titled, accent));
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    chart->setTitle(titleText(false));
 
     auto* dates = new QCategoryAxis;
     dates->setTitleText(m_data.DateAxis);
     dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     auto* values = new QValueAxis;
     values->setTitleText(m_data.ValueAxis);
-    values->setLabelFormat(m_data.Kind == TTrendKind::SiteConcentration ? "%.0f" : "%.1f");
     chart->addAxis(dates, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
     QChart* old = this->chart();
@@ -125,9 +145,23 @@ void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, cons
         if (m_data.Reference)
             high = std::max(high, m_data.Reference->Value);
     }
+    // Room above and below, so that no point lies on the plot's edge; the ticks then round
+    // the range outwards.
+    const double margin = (high - low) * 0.05;
+    const TValueAxisTicks ticks =
+        NiceValueAxis(low - (low < 0 ? margin : 0), high + margin, kValueTicks);
+    values->setLabelFormat(QString("%.%1f").arg(ticks.Decimals));
+    values->setRange(ticks.Min, ticks.Max);
+    values->setTickCount(ticks.TickCount);
+    markYears(from, to, ticks.Min, ticks.Max);
     addBands(from, to);
+    // Merged series first, in grey, so that the sites of their own are drawn over them.
     for (size_t i = 0; i < m_data.Series.size(); ++i)
-        addSeries(i, kColours[i % std::size(kColours)]);
+        if (m_data.Series[i].MergedSeries > 0)
+            addSeries(i, kMergedColour);
+    for (size_t i = 0; i < m_data.Series.size(); ++i)
+        if (m_data.Series[i].MergedSeries == 0)
+            addSeries(i, colourOf(i));
 
     bool hollow = false;
     for (const TTrendSeries& s : m_data.Series)
@@ -146,9 +180,6 @@ void TTrendChartView::SetData(const TTrendData& data, const TsiLang& texts, cons
     placeDateTicks();
     // The plot's width changes with the window and the legend; the dates follow it.
     connect(chart, &QChart::plotAreaChanged, this, &TTrendChartView::placeDateTicks);
-    const double margin = std::max((high - low) * 0.05, 1.0);
-    values->setRange(low - (low < 0 ? margin : 0), high + margin);
-    values->applyNiceNumbers();
     // The ring around the point chosen with the keys; empty until one is.
     m_keyRing = new QScatterSeries;
     m_keyRing->setMarkerSize(kMarkerSize * 2);
@@ -209,35 +240,73 @@ void TTrendChartView::chooseKeyPoint(size_t index) {
 }
 
 void TTrendChartView::placeDateTicks() {
-    // Dates in the locale's short form at evenly spaced ticks, as many as the plot holds with
-    // every date whole: the axis would cut a date that is wider than its share of the plot.
+    // Dates on the first of a month or a year, as many as the plot holds with every date
+    // whole: the axis would cut a date wider than its share of the plot.
     const qint64 from = qint64(m_dateAxis->min()), to = qint64(m_dateAxis->max());
-    const auto dateAt = [&](int tick, int ticks) {
-        const qint64 at = from + (to - from) * tick / ticks;
-        return std::pair(
-            at, m_locale.toString(QDateTime::fromMSecsSinceEpoch(at).date(), QLocale::ShortFormat));
-    };
-    // The axis gives each of its places (one more than the dates) an equal share of the plot,
-    // less a padding either side.
     const QFontMetrics metrics(m_dateAxis->labelsFont());
-    int widest = 0;
-    for (int tick = 0; tick <= kDateTicks; ++tick)
-        widest = std::max(widest, metrics.horizontalAdvance(dateAt(tick, kDateTicks).second));
-    const int share = widest + 2 * metrics.horizontalAdvance(QLatin1Char('M'));
     const qreal plotWidth = chart()->plotArea().width();
-    const int ticks =
-        plotWidth > 0 ? std::clamp(int(plotWidth / share) - 2, 1, kDateTicks) : kDateTicks;
-    if (ticks == m_dateTicks)
+    const qreal msPerPixel = plotWidth > 0 ? qreal(to - from) / plotWidth : 0;
+    const qint64 padding = 2 * metrics.horizontalAdvance(QLatin1Char('M'));
+    std::vector<TDateTick> ticks;
+    for (int most = kDateTicks; most >= 1; --most) {
+        ticks = DateTicks(dateOf(from), dateOf(to), most, m_locale);
+        if (plotWidth <= 0)
+            break;
+        // Each date needs its width and some room between its neighbours' ticks; at the
+        // plot's ends a date may reach past the plot, as the axis draws it whole there.
+        bool fits = true;
+        for (size_t i = 0; i + 1 < ticks.size() && fits; ++i) {
+            const qint64 at = QDateTime(ticks[i].Date, QTime(0, 0)).toMSecsSinceEpoch();
+            const qint64 next = QDateTime(ticks[i + 1].Date, QTime(0, 0)).toMSecsSinceEpoch();
+            const int widths = (metrics.horizontalAdvance(ticks[i].Label) +
+                                metrics.horizontalAdvance(ticks[i + 1].Label)) /
+                               2;
+            fits = (next - at) / msPerPixel >= widths + padding;
+        }
+        if (fits)
+            break;
+    }
+    QStringList labels;
+    for (const TDateTick& tick : ticks)
+        labels << tick.Label;
+    if (labels == m_dateLabels && m_dateAxis->categoriesLabels() == labels)
         return;
-    m_dateTicks = ticks;
+    m_dateLabels = labels;
     for (const QString& label : m_dateAxis->categoriesLabels())
         m_dateAxis->remove(label);
-    // A short range gives some ticks the same day; each date is shown once.
-    for (int tick = 0; tick <= ticks; ++tick) {
-        const auto [at, label] = dateAt(tick, ticks);
-        if (!m_dateAxis->categoriesLabels().contains(label))
-            m_dateAxis->append(label, at);
+    for (const TDateTick& tick : ticks)
+        m_dateAxis->append(tick.Label, QDateTime(tick.Date, QTime(0, 0)).toMSecsSinceEpoch());
+}
+
+void TTrendChartView::markYears(qint64 from, qint64 to, double low, double high) {
+    // A year's end is where an analyst reads annual figures from: each first of January gets
+    // a dotted line across the plot, owned by the chart like every series.
+    QChart* chart = this->chart();
+    QAbstractAxis* dates = chart->axes(Qt::Horizontal).first();
+    QAbstractAxis* values = chart->axes(Qt::Vertical).first();
+    for (const QDate& year : YearStarts(dateOf(from), dateOf(to))) {
+        const qint64 at = QDateTime(year, QTime(0, 0)).toMSecsSinceEpoch();
+        if (at <= from || at >= to)
+            continue;
+        auto* line = new QLineSeries;
+        line->append({QPointF(at, low), QPointF(at, high)});
+        line->setPen(QPen(QColor("#808080"), 1, Qt::DotLine));
+        chart->addSeries(line);
+        line->attachAxis(dates);
+        line->attachAxis(values);
+        chart->legend()->markers(line).first()->setVisible(false);
     }
+}
+
+QString TTrendChartView::titleText(bool forPicture) const {
+    TTrendData titled = m_data;
+    if (titled.Series.empty())
+        titled.Captions << text(m_texts, "rsNoJobs");
+    if (titled.Series.size() > kLegendSeries)
+        titled.Captions << text(m_texts, forPicture ? "rsNotInLegendFile" : "rsNotInLegend")
+                               .arg(m_locale.toString(
+                                   qulonglong(titled.Series.size() - kLegendSeries)));
+    return titleHtml(titled, m_accent);
 }
 
 void TTrendChartView::addBands(qint64 from, qint64 to) {
@@ -252,6 +321,10 @@ void TTrendChartView::addBands(qint64 from, qint64 to) {
         lower->append(
             {QPointF(from, -m_data.TolerancePercent), QPointF(to, -m_data.TolerancePercent)});
         auto* band = new QAreaSeries(upper, lower);
+        // The area series draws its edges but does not own them: they go with the band, and
+        // the band goes with the chart, so a redraw frees what the previous draw made.
+        upper->setParent(band);
+        lower->setParent(band);
         band->setName(
             text(m_texts, "rsTolerance").arg(TrendNumber(m_data.TolerancePercent, m_locale)));
         QColor fill = m_accent;
@@ -278,28 +351,38 @@ void TTrendChartView::addSeries(size_t index, const QColor& colour) {
     QAbstractAxis* dates = chart->axes(Qt::Horizontal).first();
     QAbstractAxis* values = chart->axes(Qt::Vertical).first();
     const TTrendSeries& trend = m_data.Series[index];
-    auto* line = new QLineSeries;
-    line->setName(trend.Name);
-    line->setPen(QPen(colour, 1.5));
-    QScatterSeries* filled = markers(colour, false);
-    QScatterSeries* hollow = markers(colour, true);
+    // A merged series gathers many sites: its points stand alone, and a line would join
+    // points of different sites.
+    const bool joined = trend.MergedSeries == 0;
+    QLineSeries* line = joined ? new QLineSeries : nullptr;
+    if (line)
+        line->setPen(QPen(colour, 1.5));
+    QScatterSeries* filled = markers(colour, false, shapeOf(index));
+    QScatterSeries* hollow = markers(colour, true, shapeOf(index));
+    filled->setName(trend.Name);
     TDrawnPoints filledPoints{filled, index, {}}, hollowPoints{hollow, index, {}};
     for (size_t i = 0; i < trend.Points.size(); ++i) {
         const TTrendPoint& p = trend.Points[i];
         const QPointF at(p.Start.toMSecsSinceEpoch(), p.Value);
-        line->append(at);
+        if (line)
+            line->append(at);
         (p.OutsideTolerance ? hollow : filled)->append(at);
         (p.OutsideTolerance ? hollowPoints : filledPoints).points.push_back(i);
     }
     for (QXYSeries* series : std::initializer_list<QXYSeries*>{line, filled, hollow}) {
+        if (!series)
+            continue;
         chart->addSeries(series);
         series->attachAxis(dates);
         series->attachAxis(values);
     }
-    if (index >= kLegendSeries)
+    // The legend names the series by its filled points, which show its colour and shape.
+    if (line)
         chart->legend()->markers(line).first()->setVisible(false);
+    chart->legend()->markers(hollow).first()->setVisible(false);
+    if (index >= kLegendSeries)
+        chart->legend()->markers(filled).first()->setVisible(false);
     for (QScatterSeries* series : {filled, hollow}) {
-        chart->legend()->markers(series).first()->setVisible(false);
         connect(series, &QScatterSeries::hovered, this,
                 [this, series](const QPointF& value, bool entered) {
                     const TDrawnPoints* drawn = drawnOf(series);
@@ -391,6 +474,7 @@ void TTrendChartView::layOut(const QSize& size) {
 }
 
 QByteArray TTrendChartView::PngBytes(const QSize& size) {
+    chart()->setTitle(titleText(true));
     layOut(size);
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -406,6 +490,7 @@ QByteArray TTrendChartView::PngBytes(const QSize& size) {
 }
 
 QByteArray TTrendChartView::SvgBytes(const QSize& size, const QString& title) {
+    chart()->setTitle(titleText(true));
     layOut(size);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -418,5 +503,5 @@ QByteArray TTrendChartView::SvgBytes(const QSize& size, const QString& title) {
     QPainter painter(&svg);
     render(&painter);
     painter.end();
-    return bytes;
+    return PixelSizedSvg(bytes, size);
 }

@@ -33,6 +33,9 @@ public:
     // The description of each point, series by series, as tooltips give them.
     QString PointDescription(size_t series, size_t point) const;
 
+    // The dates under the plot, left to right.
+    QStringList DateLabels() const { return m_dateLabels; }
+
     // The point chosen with the keys (Left/Right in date order, Home, End), if any.
     std::optional<std::pair<size_t, size_t>> KeyPoint() const;
 
@@ -59,6 +62,10 @@ private:
     std::optional<size_t> pointAt(const TDrawnPoints& drawn, const QPointF& value) const;
     void addSeries(size_t index, const QColor& colour);
     void addBands(qint64 from, qint64 to);
+    // A dotted line across the plot at the start of every year in [from, to].
+    void markYears(qint64 from, qint64 to, double low, double high);
+    // The chart's title and captions; a picture leaves out what only a window can do.
+    QString titleText(bool forPicture) const;
     void describeForScreenReaders();
     void placeDateTicks();
     void chooseKeyPoint(size_t index);
@@ -75,5 +82,5 @@ private:
     std::vector<std::pair<size_t, size_t>> m_keyOrder;
     std::optional<size_t> m_keyIndex;
     QScatterSeries* m_keyRing = nullptr;
-    int m_dateTicks = 0; // intervals between the dates shown
+    QStringList m_dateLabels; // the dates shown under the plot
 };

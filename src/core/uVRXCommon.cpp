@@ -70,6 +70,8 @@ TConfigRecord ReadSettingsFrom(const std::string& bytes) {
     c.TalkLog = ini.ReadInteger("Settings", "TALKLOG", 1) != 0;
     c.LibraryCheckSeconds = std::max(
         1.0, readNonNegative(ini, "Library", "CHECKEVERY").value_or(kDefaultLibraryCheckSeconds));
+    if (const int days = ini.ReadInteger("Trends", "SCHEDULEDAYS", 6); days > 0)
+        c.TrendScheduleDays = days;
     return c;
 }
 

@@ -63,6 +63,9 @@ struct TConfigRecord {
     // not report (a network or FUSE file system): [Library] CHECKEVERY, 10 unless set, at
     // least 1. Read from the settings file only; no window edits it.
     double LibraryCheckSeconds = kDefaultLibraryCheckSeconds;
+    // The lab's sampling schedule, one run every this many days ([Trends] SCHEDULEDAYS): the
+    // trend statistics count a site's completeness against it. Settings file only.
+    int32_t TrendScheduleDays = 6;
 
     bool operator==(const TConfigRecord&) const = default;
 };

@@ -99,8 +99,8 @@ QString LibraryColumnName(TLibraryColumn column) {
     return QString::fromUtf8(LibraryColumnInfo(column).English);
 }
 
-QDate ParseUnitStartDate(const QString& text) {
-    const auto when = ReadUnitDate(text.toStdString(), {});
+QDate ParseUnitStartDate(const QString& text, std::optional<int> downloadYear) {
+    const auto when = ReadUnitDate(text.toStdString(), {}, downloadYear);
     return when ? QDate(when->Year, when->Month, when->Day) : QDate();
 }
 
@@ -168,7 +168,10 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
     const QString startDate = textOf(record, "STARTDATE");
     const QString startTime = textOf(record, "STARTTIME");
     set(TLibraryColumn::StartDate, (startDate + " " + startTime).trimmed());
-    row.StartDate = ParseUnitStartDate(startDate);
+    row.StartDate = ParseUnitStartDate(
+        startDate, row.DownloadedSeconds
+                       ? std::optional<int>(QDate::fromJulianDay(*row.DownloadedSeconds / 86400).year())
+                       : std::nullopt);
     row.StartTime = clockOf(startTime);
     const struct {
         TLibraryColumn column;
@@ -203,6 +206,8 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
     row.DeltaWt = numberOf(row.Text(TLibraryColumn::DeltaWt), separator);
     row.ActConc = numberOf(row.Text(TLibraryColumn::ActConc), separator);
     row.StdConc = numberOf(row.Text(TLibraryColumn::StdConc), separator);
+    row.ActVolume = ParseStoredNumber(record.GetJobValue("M3A"), separator);
+    row.StdVolume = ParseStoredNumber(record.GetJobValue("M3S"), separator);
 
     if (const auto flow = ComputeFlowCheck(record, context.TolerancePercent, separator)) {
         row.FlowDeviationPercent = flow->DeviationPercent;

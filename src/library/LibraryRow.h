@@ -34,7 +34,7 @@ struct TLibraryRow {
     // outside-tolerance words are added in the reader's language (LibraryCellText).
     std::array<QString, kLibraryColumnCount> Texts;
     // The run's start; invalid when the record's STARTDATE or STARTTIME does not read as the
-    // unit writes them.
+    // unit writes them. The start date's century is the download's (ParseUnitStartDate).
     QDate StartDate;
     QTime StartTime;
     // The unit's time stamp of the summary, in seconds for sorting; nothing when unreadable.
@@ -44,6 +44,9 @@ struct TLibraryRow {
     std::optional<double> DeltaWt;
     std::optional<double> ActConc;
     std::optional<double> StdConc;
+    // The sampled volumes (M3A, M3S) in m³; nothing when missing or no number.
+    std::optional<double> ActVolume;
+    std::optional<double> StdVolume;
     // The flow check: deviation from the set flow in per cent; nothing without a figure.
     std::optional<double> FlowDeviationPercent;
     bool FlowOutsideTolerance = false;
@@ -78,5 +81,8 @@ std::string FoldForSearch(const QString& text);
 
 // Dates as the unit writes them: STARTDATE "09-21-JAN" (two-digit year, day, month), and
 // DOWNLOADED "2009 21 JAN  18:15:54". Invalid or nothing when the text is not of that form.
-QDate ParseUnitStartDate(const QString& text);
+// The start's two-digit year is placed in the latest century that does not put it after
+// `downloadYear` (the four-digit year of DOWNLOADED: "99" downloaded in 2000 is 1999), or in
+// 2000 to 2099 when the download's year is not known.
+QDate ParseUnitStartDate(const QString& text, std::optional<int> downloadYear = std::nullopt);
 std::optional<qint64> ParseUnitTimeStamp(const QString& text);

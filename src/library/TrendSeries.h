@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LibraryRow.h"
+#include "RunValidity.h"
 #include "siLang.h"
 
 #include <QDateTime>
@@ -18,6 +19,10 @@ enum class TTrendKind {
     SiteConcentration, // Std. Conc. against the start date, a series per site
     SamplerFlow,       // flow deviation from the set flow against the start date, per serial
 };
+
+// Each run a point, or the mean of each calendar month or year of a series a point (drawn on
+// the month's or the year's middle day).
+enum class TTrendAveraging { EachRun, MonthlyMean, AnnualMean };
 
 // How many sites get a series of their own; the jobs of the others share "Other sites".
 inline constexpr int kTrendLargestSites = 10;
@@ -35,10 +40,15 @@ struct TTrendPoint {
     QString File;
     QString Site;
     QString Serial;
+    // The runs a mean stands for; 1 for a run. A mean names no job file.
+    int Runs = 1;
 };
 
 struct TTrendSeries {
     QString Name;
+    // A series that gathers the points of this many sites ("Other sites"): drawn as points
+    // without a line, since a line would join points of different sites. 0 for one site.
+    int MergedSeries = 0;
     // Points by start date, earliest first.
     std::vector<TTrendPoint> Points;
 };
@@ -62,6 +72,12 @@ struct TTrendData {
     // a value.
     int WithoutWeights = 0;
     int WithoutValue = 0;
+    // Jobs not drawn because their figures cannot be right (RunValidity).
+    int ImplausibleDate = 0;
+    int NegativeGain = 0;
+    int BadVolume = 0;
+    TConcBasis Basis = TConcBasis::Standard;
+    TTrendAveraging Averaging = TTrendAveraging::EachRun;
     // The flow tolerance in per cent; the flow chart draws the band ±Tolerance.
     double TolerancePercent = 5;
     std::optional<TTrendReferenceLine> Reference;
@@ -74,6 +90,16 @@ struct TTrendSettings {
     double TolerancePercent = 5;
     std::optional<double> ReferenceValue;
     QString ReferenceCaption;
+    // What the person chose to see: the concentration's basis, points per run or means, the
+    // period of the start dates (an invalid end leaves it open), and the sites or serial
+    // numbers to show (all when empty).
+    TConcBasis Basis = TConcBasis::Standard;
+    TTrendAveraging Averaging = TTrendAveraging::EachRun;
+    QDate From{};
+    QDate To{};
+    QStringList Only{};
+    // The lab's schedule, one run every this many days, for the statistics' completeness.
+    int ScheduleDays = 6;
 };
 
 TTrendData MakeTrendData(TTrendKind kind, const std::vector<const TLibraryRow*>& rows,
@@ -84,6 +110,11 @@ TTrendData MakeTrendData(TTrendKind kind, const std::vector<const TLibraryRow*>&
 // when outside the tolerance, that it is drawn hollow.
 QString DescribeTrendPoint(TTrendKind kind, const TTrendPoint& point, const TsiLang& texts,
                            const QLocale& locale);
+
+// The points drawn, as CSV (RFC 4180, UTF-8): ISO start date, series, value with a point for
+// decimals, job file, flags ("outside flow tolerance", "mean of N runs", "merged series"),
+// series by series as the chart draws them.
+std::string TrendPointsCsv(const TTrendData& data);
 
 // A figure with at most `decimals` decimals and none trailing, in the locale ("5", "2,5").
 QString TrendNumber(double value, const QLocale& locale, int decimals = 2);

@@ -73,14 +73,16 @@ const struct FixedColumn {
     {"START_ISO", TJobCellKind::DateTime,
      [](const JobFigures& f) {
          return timeCell(
-             ReadUnitDate(f.Job.GetJobValue("STARTDATE"), f.Job.GetJobValue("STARTTIME")));
+             ReadJobDate(f.Job.GetJobValue("STARTDATE"), f.Job.GetJobValue("STARTTIME"),
+                                     f.Job.GetJobValue("DOWNLOADED")));
      }},
     {"STOPDATE", TJobCellKind::Text, nullptr},
     {"STOPTIME", TJobCellKind::Text, nullptr},
     {"STOP_ISO", TJobCellKind::DateTime,
      [](const JobFigures& f) {
          return timeCell(
-             ReadUnitDate(f.Job.GetJobValue("STOPDATE"), f.Job.GetJobValue("STOPTIME")));
+             ReadJobDate(f.Job.GetJobValue("STOPDATE"), f.Job.GetJobValue("STOPTIME"),
+                                     f.Job.GetJobValue("DOWNLOADED")));
      }},
     {"CODE", TJobCellKind::Text, nullptr},
     {"JOBCODE", TJobCellKind::Text, nullptr},

@@ -66,7 +66,8 @@ std::vector<std::string_view> split(std::string_view text, char at) {
 }
 } // namespace
 
-std::optional<TUnitDateTime> ReadUnitDate(std::string_view date, std::string_view time) {
+std::optional<TUnitDateTime> ReadUnitDate(std::string_view date, std::string_view time,
+                                          std::optional<int> downloadYear) {
     const std::string trimmed = Trim(date);
     const auto parts = split(trimmed, '-');
     if (parts.size() != 3)
@@ -75,12 +76,22 @@ std::optional<TUnitDateTime> ReadUnitDate(std::string_view date, std::string_vie
     const auto day = numberOf(parts[1], 1, 2);
     TUnitDateTime when;
     when.Month = monthOf(parts[2]);
-    if (!year || !day || !isDayOfMonth(2000 + *year, when.Month, *day))
+    if (!year || !day)
         return std::nullopt;
-    when.Year = 2000 + *year;
+    when.Year = downloadYear ? *downloadYear - ((*downloadYear - *year) % 100 + 100) % 100
+                             : 2000 + *year;
+    if (!isDayOfMonth(when.Year, when.Month, *day))
+        return std::nullopt;
     when.Day = *day;
     readClock(Trim(time), when);
     return when;
+}
+
+std::optional<TUnitDateTime> ReadJobDate(std::string_view date, std::string_view time,
+                                         std::string_view downloaded) {
+    const auto download = ReadUnitTimeStamp(downloaded);
+    return ReadUnitDate(date, time,
+                        download ? std::optional<int>(download->Year) : std::nullopt);
 }
 
 std::optional<TUnitDateTime> ReadUnitTimeStamp(std::string_view text) {

@@ -22,8 +22,17 @@ struct TUnitDateTime {
 };
 
 // STARTDATE or STOPDATE, with its STARTTIME or STOPTIME when that reads as "HH:MM:SS".
-// Nothing when the date does not read or is no day of the calendar.
-std::optional<TUnitDateTime> ReadUnitDate(std::string_view date, std::string_view time);
+// Nothing when the date does not read or is no day of the calendar. The unit writes two
+// digits of the year: the century is the latest that does not put the date in a later year
+// than the download (`downloadYear`, DOWNLOADED's four digits), so a 1999 run downloaded in
+// 1999 or 2000 stays in 1999; without a download year, this century.
+std::optional<TUnitDateTime> ReadUnitDate(std::string_view date, std::string_view time,
+                                          std::optional<int> downloadYear = std::nullopt);
+
+// A job's start or stop (STARTDATE/STARTTIME or STOPDATE/STOPTIME) with its century taken from
+// its DOWNLOADED line, as above.
+std::optional<TUnitDateTime> ReadJobDate(std::string_view date, std::string_view time,
+                                         std::string_view downloaded);
 
 // DOWNLOADED: year, day, month and time separated by blanks. Nothing unless all four read.
 std::optional<TUnitDateTime> ReadUnitTimeStamp(std::string_view text);

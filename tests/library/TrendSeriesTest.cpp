@@ -20,7 +20,7 @@ struct TJob {
 
 QByteArray jobBytes(const TJob& job) {
     const QString text =
-        QString("MODEL=VELAXT\r\nSN=%1\r\nDOWNLOADED=2009 21 JAN  18:15:54\r\nPUMPTIME=24:00\r\n"
+        QString("MODEL=VELAXT\r\nSN=%1\r\nDOWNLOADED=2009 31 DEC  18:15:54\r\nPUMPTIME=24:00\r\n"
                 "M3A=24.000\r\nM3S=25.000\r\nET=1440\r\nQSET=16.7\r\nFLOWAVG=%2\r\n"
                 "STARTDATE=%3\r\nSTARTTIME=10:00:00\r\nSITENAME=%4\r\n%5")
             .arg(job.serial)
@@ -92,7 +92,7 @@ TEST_F(TrendFolder, TenLargestSitesAndOtherSitesWithoutTheUnweighedJobs) {
     const TTrendData data = trend(TTrendKind::SiteConcentration);
     EXPECT_EQ(namesOf(data), QStringList({"Site A=13", "Site B=12", "Site C=11", "Site D=10",
                                           "Site E=9", "Site F=8", "Site G=7", "Site H=6",
-                                          "Site I=5", "Site J=4", "Other sites=5"}));
+                                          "Site I=5", "Site J=4", "Other sites (2 sites)=5"}));
     EXPECT_EQ(data.WithoutWeights, 37);
     EXPECT_EQ(data.Captions, QStringList({"37 jobs without weights not drawn"}));
     EXPECT_EQ(data.Title, "Concentration by site");
@@ -198,7 +198,9 @@ TEST_F(TrendFolder, ReferenceLineFromTheSettings) {
         {50.0, "Daily limit value", TTrendKind::SamplerFlow, {}},
     };
     for (const auto& c : cases) {
-        const TTrendData data = trend(c.kind, {5, c.value, c.caption});
+        const TTrendData data =
+            trend(c.kind, {.TolerancePercent = 5, .ReferenceValue = c.value,
+                           .ReferenceCaption = c.caption});
         EXPECT_EQ(data.Captions, c.captions);
         EXPECT_EQ(data.Reference.has_value(), c.captions.size() == 1);
         if (data.Reference) {

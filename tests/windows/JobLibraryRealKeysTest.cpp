@@ -2,8 +2,8 @@
 // Ctrl+L in the main window opens the library with the cursor in the search field, typing
 // narrows the rows at once, Down and Enter open the job, Esc closes the library. Alt+N opens
 // the Trends view, which the X server shows as the window painted it; Alt+M and Alt+S switch
-// the chart, Tab reaches the chart, the arrows walk its points, Enter opens a point's job and
-// Esc closes the view. Alt+E exports the chosen jobs.
+// the chart, Tab reaches the choice of means and the chart, the arrows walk its points, Enter
+// opens a point's job and Esc closes the view. Alt+E exports the chosen jobs.
 #include "JobFolderMaker.h"
 #include "JobLibraryWindow.h"
 #include "RealKeys.h"
@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
@@ -154,6 +155,9 @@ private slots:
         QVERIFY(library);
 
         QVERIFY(PressRealKeys({"alt+n"}, 400));
+        // On a loaded machine the key may reach the window later than the settling time.
+        QVERIFY(
+            QTest::qWaitFor([&] { return library->findChild<TfrmTrends*>() != nullptr; }, 5000));
         QPointer<TfrmTrends> trends = library->findChild<TfrmTrends*>();
         QVERIFY(trends);
         QVERIFY(QTest::qWaitForWindowActive(trends));
@@ -171,9 +175,20 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !library->TrendsPending(); }, 5000));
         QCOMPARE(trends->chtTrend->Data().Kind, TTrendKind::SiteConcentration);
 
-        // Tab reaches the chart past the export buttons; Right takes the earliest point, End
-        // and Left the one before the latest, each named below the chart.
+        // Tab reaches the choice of each run or means past the export buttons; Down there
+        // draws monthly means, Up each run again.
         QVERIFY(trends->rbBySite->hasFocus());
+        QVERIFY(PressRealKeys({"Tab", "Tab", "Tab", "Tab"}));
+        QVERIFY(trends->cbxAveraging->hasFocus());
+        QVERIFY(PressRealKeys({"Down"}, 400));
+        QVERIFY(QTest::qWaitFor([&] { return !library->TrendsPending(); }, 5000));
+        QCOMPARE(trends->chtTrend->Data().Averaging, TTrendAveraging::MonthlyMean);
+        QVERIFY(PressRealKeys({"Up"}, 400));
+        QVERIFY(QTest::qWaitFor([&] { return !library->TrendsPending(); }, 5000));
+        QCOMPARE(trends->chtTrend->Data().Averaging, TTrendAveraging::EachRun);
+
+        // Tab goes on to the chart past the basis and the period; Right takes the earliest
+        // point, End and Left the one before the latest, each named below the chart.
         QVERIFY(PressRealKeys({"Tab", "Tab", "Tab"}));
         QVERIFY(trends->chtTrend->hasFocus());
         QVERIFY(PressRealKeys({"Right"}));

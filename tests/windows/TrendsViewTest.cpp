@@ -1,6 +1,7 @@
 // The job library's Trends view against a generated data folder: it draws the rows the library
 // shows, names the job under the mouse, opens the job of a clicked point, exports PNG and SVG,
 // speaks Spanish; and vrxlink-cli trend writes the same charts without a display.
+#include "CsvText.h"
 #include "JobFolderMaker.h"
 #include "JobLibraryWindow.h"
 #include "TestFiles.h"
@@ -9,15 +10,22 @@
 #include "fVRXJob.h"
 #include "fVRXLink.h"
 
+#include <QAreaSeries>
+#include <QComboBox>
 #include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -51,14 +59,18 @@ class TrendsViewTest : public QObject {
     bool drawn(TfrmJobLibrary* library) {
         return QTest::qWaitFor([library] { return !library->TrendsPending(); }, 10000);
     }
-    int runCli(const QStringList& args) {
+    int runCli(const QStringList& args) { return runCliOn(m_folder, args); }
+    int runCliOn(const QString& folder, const QStringList& args, const QString& command = "trend",
+                 QByteArray* output = nullptr) {
         QProcess cli;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("VRXLINK_HOME", m_env->folder.path());
         cli.setProcessEnvironment(env);
-        cli.start(VRXLINK_CLI, QStringList{"trend", m_folder} + args);
-        if (!cli.waitForFinished(60000))
+        cli.start(VRXLINK_CLI, QStringList{command, folder} + args);
+        if (!cli.waitForFinished(120000))
             return -1;
+        if (output)
+            *output = cli.readAllStandardOutput();
         return cli.exitCode();
     }
 
@@ -109,6 +121,30 @@ private slots:
         QVERIFY2(trends->chtTrend->chart()->title().contains(
                      "34 more series not in the legend: hover a point to name it"),
                  qPrintable(trends->chtTrend->chart()->title()));
+    }
+
+    // A redraw frees every object the previous draw made: the flow chart's tolerance band
+    // owns its two edges, and the chart that held the band goes with the redraw.
+    void redrawFreesWhatThePreviousDrawMade() {
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        TfrmTrends* trends = openTrends(library);
+        QVERIFY(trends);
+        QTest::mouseClick(trends->rbBySampler, Qt::LeftButton);
+        QVERIFY(drawn(library));
+        QPointer<QAreaSeries> band;
+        for (QAbstractSeries* series : trends->chtTrend->chart()->series())
+            if (auto* area = qobject_cast<QAreaSeries*>(series))
+                band = area;
+        QVERIFY(band);
+        const QPointer<QLineSeries> upper = band->upperSeries();
+        const QPointer<QLineSeries> lower = band->lowerSeries();
+        QVERIFY(upper && lower);
+        QTest::mouseClick(trends->rbBySite, Qt::LeftButton);
+        QVERIFY(drawn(library));
+        QVERIFY(!band);
+        QVERIFY(!upper);
+        QVERIFY(!lower);
     }
 
     // Hovering a point names its job below the chart; clicking it opens the job window.
@@ -185,7 +221,6 @@ private slots:
         QVERIFY(library);
         TfrmTrends* trends = openTrends(library);
         QVERIFY(trends);
-        const QLocale locale = QLocale::system();
         for (QRadioButton* chart : {trends->rbBySite, trends->rbBySampler})
             for (const int width : {1400, 1000, 560}) {
                 QTest::mouseClick(chart, Qt::LeftButton);
@@ -194,6 +229,7 @@ private slots:
                 QTest::qWait(50);
                 const QString where = QString("%1 at %2 px").arg(chart->objectName()).arg(width);
                 int dates = 0;
+                const QStringList shown = trends->chtTrend->DateLabels();
                 for (QGraphicsItem* item : trends->chtTrend->scene()->items()) {
                     auto* label = dynamic_cast<QGraphicsTextItem*>(item);
                     if (!label || !label->isVisible())
@@ -201,10 +237,178 @@ private slots:
                     const QString text = label->toPlainText();
                     QVERIFY2(!text.contains(QChar(0x2026)) && !text.endsWith("..."),
                              qPrintable(where + ": " + text));
-                    dates += locale.toDate(text, QLocale::ShortFormat).isValid();
+                    // A date under the plot, with its four-digit year.
+                    if (shown.contains(text)) {
+                        QVERIFY2(QRegularExpression("\\b20[01][0-9]$").match(text).hasMatch(),
+                                 qPrintable(where + ": " + text));
+                        ++dates;
+                    }
                 }
                 QVERIFY2(dates >= 2, qPrintable(where));
             }
+    }
+
+    // A folder an analyst meets: 200 sites, a run of 31 Dec 1999 downloaded in 2000, a run
+    // with a negative final weight, one with a negative standard volume, one started after its
+    // download. The points read back from the data CSV are exactly the valid runs, each once,
+    // at its right date; the SVG beside it is sized in pixels with a generic font family and
+    // gives no advice that only a window can follow.
+    void pointsReadBackFromTheDataBesideThePicture() {
+        const QString crowd = m_env->path("CROWD");
+        QVERIFY(QDir().mkpath(crowd));
+        const auto writeJob = [&](const QString& name, int n, const QString& site,
+                                  const QList<std::pair<QString, QString>>& changes) {
+            QString text = QString::fromLatin1(jobfolder::JobBytes(n));
+            text.replace(QRegularExpression("SITENAME=[^\\r]*"), "SITENAME=" + site);
+            text.replace(QRegularExpression("FINALWT=\\r\\nINITIALWT=0.000"),
+                         "FINALWT=150.500\r\nINITIALWT=150.000");
+            for (const auto& [from, to] : changes)
+                text.replace(QRegularExpression(from), to);
+            QFile file(crowd + "/" + name);
+            return file.open(QIODevice::WriteOnly) && file.write(text.toLatin1()) > 0;
+        };
+        QStringList valid;
+        for (int n = 1; n <= 200; ++n) {
+            QVERIFY(writeJob(QString("SITE%1.VLA").arg(n, 3, 10, QChar('0')), n,
+                             QString("Site %1").arg(n, 3, 10, QChar('0')), {}));
+            valid << QString("SITE%1.VLA").arg(n, 3, 10, QChar('0'));
+        }
+        QVERIFY(writeJob("Y1999.VLA", 1, "Site 001",
+                         {{"STARTDATE=[^\\r]*", "STARTDATE=99-31-DEC"},
+                          {"DOWNLOADED=[^\\r]*", "DOWNLOADED=2000 02 JAN  09:00:00"}}));
+        valid << "Y1999.VLA";
+        QVERIFY(writeJob("NEGWT.VLA", 2, "Site 002", {{"FINALWT=[^\\r]*", "FINALWT=-5.000"}}));
+        QVERIFY(writeJob("NEGVOL.VLA", 3, "Site 003", {{"M3S=[^\\r]*", "M3S=-7"}}));
+        QVERIFY(writeJob("LATE.VLA", 4, "Site 004",
+                         {{"DOWNLOADED=[^\\r]*", "DOWNLOADED=2000 02 JAN  09:00:00"}}));
+
+        const QString csvPath = m_env->path("crowd.csv");
+        const QString svgPath = m_env->path("crowd.svg");
+        QCOMPARE(runCliOn(crowd, {"--by", "site", "--csv", csvPath, "--svg", svgPath}), 0);
+        const auto rows = ParseCsv(readAll(csvPath).toStdString());
+        QVERIFY(rows.size() > 1);
+        QCOMPARE(rows[0],
+                 (std::vector<std::string>{"Date", "Series", "Value", "Job file", "Flags"}));
+        QStringList files;
+        int merged = 0;
+        QString mergedName;
+        for (size_t r = 1; r < rows.size(); ++r) {
+            const auto& row = rows[r];
+            QCOMPARE(row.size(), size_t(5));
+            files << QString::fromStdString(row[3]);
+            const double value = std::stod(row[2]);
+            QVERIFY2(value >= 0, row[3].c_str());
+            if (row[4].find("merged series") != std::string::npos) {
+                ++merged;
+                mergedName = QString::fromStdString(row[1]);
+            }
+            if (row[3] == "Y1999.VLA")
+                QCOMPARE(row[0].substr(0, 10), std::string("1999-12-31"));
+        }
+        files.sort();
+        valid.sort();
+        QCOMPARE(files, valid);
+        // Ten sites of their own (Site 001 has two runs), the other 190 merged.
+        QCOMPARE(merged, 201 - 11);
+        QCOMPARE(mergedName, QString("Other sites (190 sites)"));
+
+        const QByteArray drawing = readAll(svgPath);
+        QVERIFY(drawing.contains("width=\"1200\" height=\"700\""));
+        QVERIFY(!drawing.contains("mm\" height"));
+        QVERIFY(!drawing.contains("font-family=\"Sans Serif\""));
+        QVERIFY(drawing.contains("sans-serif"));
+        QVERIFY(!drawing.contains("hover"));
+        QVERIFY(drawing.contains("1 job with a negative weight gain not drawn"));
+        QVERIFY(drawing.contains("1 job with a zero or negative volume not drawn"));
+        QVERIFY(drawing.contains("1 job with an implausible date not drawn"));
+        // The dates under the plot reach from 1999 to 2010 with four-digit years.
+        QVERIFY(drawing.contains(">2000<") || drawing.contains(">2002<"));
+        QVERIFY(!drawing.contains(">2099<") && !drawing.contains(">2100<"));
+
+        QByteArray statistics;
+        QCOMPARE(runCliOn(crowd, {"--by", "site", "--csv", "-"}, "stats", &statistics), 0);
+        const auto table = ParseCsv(statistics.toStdString());
+        QCOMPARE(table.size(), size_t(1 + 200));
+        QCOMPARE(table[1][0], std::string("Site 001"));
+        QCOMPARE(table[1][3], std::string("2"));
+        QCOMPARE(table[2][0], std::string("Site 002"));
+        QCOMPARE(table[2][3], std::string("1"));
+        QCOMPARE(table[2][14], std::string("1")); // negative weight gain
+    }
+
+    // The view's statistics table and its data export: what the chart draws, per site.
+    void statisticsTableAndDataExport() {
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        TfrmTrends* trends = openTrends(library);
+        QVERIFY(trends);
+        // Five sites: Lab Norte's jobs all await their weights, so its row counts them as
+        // left out and has no valid run.
+        QCOMPARE(trends->grdStatistics->rowCount(), 5);
+        QCOMPARE(trends->grdStatistics->horizontalHeaderItem(0)->text(), "Site");
+        QCOMPARE(trends->grdStatistics->horizontalHeaderItem(4)->text(), "Median");
+        const int leftOutColumn = trends->grdStatistics->columnCount() - 1;
+        int valid = 0, leftOut = 0;
+        for (int r = 0; r < trends->grdStatistics->rowCount(); ++r) {
+            valid += trends->grdStatistics->item(r, 1)->text().toInt();
+            leftOut += trends->grdStatistics->item(r, leftOutColumn)->text().toInt();
+            if (trends->grdStatistics->item(r, 0)->text() == "Lab Norte") {
+                QCOMPARE(trends->grdStatistics->item(r, 1)->text(), "0");
+                QCOMPARE(trends->grdStatistics->item(r, leftOutColumn)->text(),
+                         QString::number(kJobs / 5));
+            }
+        }
+        QCOMPARE(valid, kJobs - kJobs / 5);
+        QCOMPARE(leftOut, kJobs / 5);
+        const QString csv = m_env->path("points.csv");
+        m_env->dialogs.fileAnswers = {csv.toStdString()};
+        QTest::mouseClick(trends->btnExportData, Qt::LeftButton);
+        QCOMPARE(readAll(csv).toStdString(), TrendPointsCsv(trends->chtTrend->Data()));
+        QCOMPARE(ParseCsv(readAll(csv).toStdString()).size(), size_t(1 + valid));
+
+        // Monthly means: fewer points, each the mean of its month's runs.
+        trends->cbxAveraging->setCurrentIndex(1);
+        QVERIFY(drawn(library));
+        const TTrendData& means = trends->chtTrend->Data();
+        QCOMPARE(means.Averaging, TTrendAveraging::MonthlyMean);
+        int runs = 0, points = 0;
+        for (const TTrendSeries& s : means.Series)
+            for (const TTrendPoint& p : s.Points) {
+                runs += p.Runs;
+                ++points;
+            }
+        QCOMPARE(runs, valid);
+        QVERIFY(points < valid);
+
+        // Unticking a site leaves it out of the chart and the table.
+        trends->cbxAveraging->setCurrentIndex(0);
+        QVERIFY(drawn(library));
+        const auto items =
+            trends->lstSeries->findItems(QString::fromUtf8("Río Seco"), Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        items[0]->setCheckState(Qt::Unchecked);
+        QVERIFY(drawn(library));
+        QCOMPARE(trends->chtTrend->Data().Series.size(), size_t(3));
+        QCOMPARE(trends->grdStatistics->rowCount(), 4);
+        for (const TTrendSeries& s : trends->chtTrend->Data().Series)
+            QVERIFY(s.Name != QString::fromUtf8("Río Seco"));
+
+        QTest::mouseClick(trends->rbBySampler, Qt::LeftButton);
+        QVERIFY(drawn(library));
+        QCOMPARE(trends->grdStatistics->horizontalHeaderItem(0)->text(), "Serial No");
+        QCOMPARE(trends->grdStatistics->rowCount(), 50);
+    }
+
+    void statisticsInSpanish() {
+        QVERIFY(m_main->siLangDispatcher1.SetActiveLanguage(kLanguageSpanish));
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        TfrmTrends* trends = openTrends(library);
+        QVERIFY(trends);
+        QCOMPARE(trends->grdStatistics->horizontalHeaderItem(0)->text(), "Sitio");
+        QCOMPARE(trends->grdStatistics->horizontalHeaderItem(5)->text(), "Percentil 98");
+        QCOMPARE(trends->cbxAveraging->itemText(1), "Media mensual");
+        QCOMPARE(trends->btnExportData->text(), "Exportar &datos...");
     }
 
     // The command line draws the same charts offscreen; the SVG holds the axis captions.
@@ -230,6 +434,9 @@ private slots:
         QVERIFY(drawing.contains(valueAxis.toUtf8()));
         QCOMPARE(runCli({"--by", "week", "--png", png}), 2);
         QCOMPARE(runCli({"--by", by}), 2);
+        QByteArray points;
+        QCOMPARE(runCliOn(m_folder, {"--by", by, "--csv", "-"}, "trend", &points), 0);
+        QVERIFY(points.startsWith("Date,Series,Value,Job file,Flags\r\n"));
     }
 };
 
