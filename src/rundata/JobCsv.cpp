@@ -69,6 +69,8 @@ const struct {
      [](const JobFigures& f) { return std::to_string(AmendmentSummary(f.Job).Count); }},
     {"Last amended", false,
      [](const JobFigures& f) { return Cp1252ToUtf8(AmendmentSummary(f.Job).LastAmended); }},
+    {"Changed outside", false,
+     [](const JobFigures& f) { return TrailCheckText(CheckJobTrail(f.Job)); }},
 };
 
 JobFigures figuresOf(const JobRecord& job, double tolerancePercent, std::string_view separator) {

@@ -39,14 +39,14 @@ TEST(JobCsv, FixedColumnsThenComputedThenOthersInOrderOfFirstAppearance) {
     first.Append("Extra=1");
     JobRecord second({"note1=b", "NAME=x", "extra=2", "ZZ=z", "no key here"});
     const auto columns = JobCsvColumns({first, second});
-    ASSERT_EQ(columns.size(), 33u + 7u + 4u);
+    ASSERT_EQ(columns.size(), 33u + 8u + 4u);
     EXPECT_EQ(columns[0], "JOBFILE");
     EXPECT_EQ(columns[2], "NAME");
     EXPECT_EQ(columns[32], "INITIALWT");
-    EXPECT_EQ(std::vector<std::string>(columns.begin() + 33, columns.begin() + 40),
+    EXPECT_EQ(std::vector<std::string>(columns.begin() + 33, columns.begin() + 41),
               (std::vector<std::string>{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV", "FLOWCHECK",
-                                        "Amendments", "Last amended"}));
-    EXPECT_EQ(std::vector<std::string>(columns.begin() + 40, columns.end()),
+                                        "Amendments", "Last amended", "Changed outside"}));
+    EXPECT_EQ(std::vector<std::string>(columns.begin() + 41, columns.end()),
               (std::vector<std::string>{"NOTE0", "EXTRA", "NOTE1", "ZZ"}));
 }
 
