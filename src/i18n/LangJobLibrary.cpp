@@ -1,10 +1,10 @@
 #include "LangJobLibrary.h"
 
-const char* const kJobLibraryColumnKeys[18] = {
-    "colFile",      "colDownloaded", "colStartDate",   "colModel",    "colSerialNo",
-    "colJobCode",   "colSiteName",   "colStationCode", "colFilterID", "colOperators",
-    "colFinalWt",   "colInitialWt",  "colDeltaWt",     "colActConc",  "colStdConc",
-    "colFlowVsSet", "colAmendments", "colLastAmended"};
+const char* const kJobLibraryColumnKeys[19] = {
+    "colFile",      "colDownloaded", "colStartDate",   "colModel",         "colSerialNo",
+    "colJobCode",   "colSiteName",   "colStationCode", "colFilterID",      "colOperators",
+    "colFinalWt",   "colInitialWt",  "colDeltaWt",     "colActConc",       "colStdConc",
+    "colFlowVsSet", "colAmendments", "colLastAmended", "colChangedOutside"};
 
 TsiLang MakeJobLibraryTable() {
     TsiLang t("TfrmJobLibrary");
@@ -13,6 +13,7 @@ TsiLang MakeJobLibraryTable() {
     t.Add(TLangKind::Caption, "chkAwaitingWeights", "&Awaiting weights", "&Pendientes de pesar");
     t.Add(TLangKind::Caption, "chkFlowOutside", "&Flow outside tolerance",
           "&Caudal fuera de tolerancia");
+    t.Add(TLangKind::Caption, "chkChangedOutside", "Changed o&utside", "Modificados f&uera");
     t.Add(TLangKind::Caption, "chkFrom", "Started f&rom", "Iniciados &desde");
     t.Add(TLangKind::Caption, "chkTo", "&to", "&hasta");
     t.Add(TLangKind::Caption, "btnOpen", "&Open", "&Abrir");
@@ -31,6 +32,9 @@ TsiLang MakeJobLibraryTable() {
     t.Add(TLangKind::Hint, "chkFlowOutside",
           "Jobs whose average flow strayed from the set flow beyond the tolerance",
           "Trabajos cuyo caudal medio se apartó del fijado más de la tolerancia");
+    t.Add(TLangKind::Hint, "chkChangedOutside",
+          "Jobs whose history does not check out: changed outside VRX Link",
+          "Trabajos cuyo historial no cuadra: modificados fuera de VRX Link");
     t.Add(TLangKind::Hint, "btnOpen", "Open the chosen job in the job window (Enter)",
           "Abre el trabajo elegido en la ventana del trabajo (Intro)");
     t.Add(TLangKind::Hint, "btnExportCsv", "Export the chosen jobs to a CSV table",
@@ -61,6 +65,7 @@ TsiLang MakeJobLibraryTable() {
     t.Add(TLangKind::Message, "colFlowVsSet", "Flow vs set", "Caudal vs fijado");
     t.Add(TLangKind::Message, "colAmendments", "Amendments", "Enmiendas");
     t.Add(TLangKind::Message, "colLastAmended", "Last amended", "Última enmienda");
+    t.Add(TLangKind::Message, "colChangedOutside", "Changed outside", "Modificado fuera");
     t.Add(TLangKind::Message, "rsFlowOutside", "outside tolerance", "fuera de tolerancia");
     t.Add(TLangKind::Message, "rsJobs1", "1 job", "1 trabajo");
     t.Add(TLangKind::Message, "rsJobsN", "%1 jobs", "%1 trabajos");

@@ -9,4 +9,4 @@
 TsiLang MakeJobLibraryTable();
 
 // The message keys of the column captions, in column order.
-extern const char* const kJobLibraryColumnKeys[18];
+extern const char* const kJobLibraryColumnKeys[19];

@@ -3,6 +3,7 @@
 #include "Concentration.h"
 #include "Cp1252.h"
 #include "JobHistory.h"
+#include "LangTrail.h"
 #include "NumberText.h"
 
 #include <QDir>
@@ -102,9 +103,10 @@ bool isNumberOrDateColumn(TLibraryColumn column) {
 
 QString LibraryColumnName(TLibraryColumn column) {
     static const char* const names[kLibraryColumnCount] = {
-        "File",      "Downloaded",   "Start date", "Model",       "Serial No",  "Job Code",
-        "Site Name", "Station Code", "Filter ID",  "Operators",   "Final Wt",   "Initial Wt",
-        "Delta Wt",  "Actual Conc.", "Std. Conc.", "Flow vs set", "Amendments", "Last amended"};
+        "File",        "Downloaded", "Start date",   "Model",          "Serial No",
+        "Job Code",    "Site Name",  "Station Code", "Filter ID",      "Operators",
+        "Final Wt",    "Initial Wt", "Delta Wt",     "Actual Conc.",   "Std. Conc.",
+        "Flow vs set", "Amendments", "Last amended", "Changed outside"};
     return QString::fromLatin1(names[static_cast<int>(column)]);
 }
 
@@ -239,6 +241,12 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
     row.AmendmentCount = amendments.Count;
     set(TLibraryColumn::Amendments, QString::number(amendments.Count));
     set(TLibraryColumn::LastAmended, QString::fromStdString(Cp1252ToUtf8(amendments.LastAmended)));
+    const TTrailCheck trail = CheckJobTrail(record);
+    row.ChangedOutside = trail.ChangedOutside;
+    if (trail.ChangedOutside)
+        set(TLibraryColumn::ChangedOutside,
+            QString::fromStdString(
+                ChangedOutsideText(trail.Fields, !trail.Damaged.empty(), kLanguageEnglish)));
 
     for (const QString& text : row.Texts) {
         appendFolded(text, row.SearchText);

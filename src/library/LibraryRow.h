@@ -33,8 +33,9 @@ enum class TLibraryColumn {
     FlowVsSet,
     Amendments,
     LastAmended,
+    ChangedOutside,
 };
-inline constexpr int kLibraryColumnCount = 18;
+inline constexpr int kLibraryColumnCount = 19;
 
 // The columns' names in English, as the command line's header and the table's default
 // captions give them.
@@ -69,6 +70,8 @@ struct TLibraryRow {
     std::optional<double> FlowDeviationPercent;
     bool FlowOutsideTolerance = false;
     size_t AmendmentCount = 0; // amendment lines the record holds
+    // The job's history does not check out (CheckJobTrail); its column names the fields.
+    bool ChangedOutside = false;
     // Both weights present and not zero; a job without them still awaits its weighing.
     bool WeightsPresent = false;
     // Every column's text, without letter case and accents (FoldForSearch), for the search.

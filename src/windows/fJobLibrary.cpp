@@ -27,8 +27,8 @@
 
 namespace {
 // Column widths in pixels, in column order: wide enough for the values the unit writes.
-constexpr int kColumnWidths[kLibraryColumnCount] = {190, 150, 150, 70, 70, 90, 140, 90, 70,
-                                                    110, 75,  75,  70, 85, 85, 190, 90, 190};
+constexpr int kColumnWidths[kLibraryColumnCount] = {190, 150, 150, 70, 70, 90,  140, 90,  70, 110,
+                                                    75,  75,  70,  85, 85, 190, 90,  190, 260};
 // How many unread files the status line's tooltip names; the list names all of them.
 constexpr int kNotReadInTooltip = 10;
 
@@ -96,6 +96,8 @@ void TfrmJobLibrary::buildWindow() {
     chkAwaitingWeights->setObjectName("chkAwaitingWeights");
     chkFlowOutside = new QCheckBox(this);
     chkFlowOutside->setObjectName("chkFlowOutside");
+    chkChangedOutside = new QCheckBox(this);
+    chkChangedOutside->setObjectName("chkChangedOutside");
     chkFrom = new QCheckBox(this);
     chkFrom->setObjectName("chkFrom");
     dtpFrom = new QDateEdit(QDate::currentDate().addMonths(-1), this);
@@ -111,8 +113,8 @@ void TfrmJobLibrary::buildWindow() {
     }
     filters->addWidget(lblSearch);
     filters->addWidget(edtSearch, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{chkAwaitingWeights, chkFlowOutside, chkFrom,
-                                                      dtpFrom, chkTo, dtpTo})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             chkAwaitingWeights, chkFlowOutside, chkChangedOutside, chkFrom, dtpFrom, chkTo, dtpTo})
         filters->addWidget(w);
     layout->addLayout(filters);
 
@@ -163,7 +165,7 @@ void TfrmJobLibrary::buildWindow() {
     layout->addLayout(bottom);
 
     connect(edtSearch, &QLineEdit::textChanged, this, &TfrmJobLibrary::filterChanged);
-    for (QCheckBox* check : {chkAwaitingWeights, chkFlowOutside, chkFrom, chkTo})
+    for (QCheckBox* check : {chkAwaitingWeights, chkFlowOutside, chkChangedOutside, chkFrom, chkTo})
         connect(check, &QCheckBox::toggled, this, &TfrmJobLibrary::filterChanged);
     connect(chkFrom, &QCheckBox::toggled, dtpFrom, &QWidget::setEnabled);
     connect(chkTo, &QCheckBox::toggled, dtpTo, &QWidget::setEnabled);
@@ -287,6 +289,7 @@ void TfrmJobLibrary::filterChanged() {
     filter.Search = edtSearch->text();
     filter.AwaitingWeights = chkAwaitingWeights->isChecked();
     filter.FlowOutside = chkFlowOutside->isChecked();
+    filter.ChangedOutside = chkChangedOutside->isChecked();
     if (chkFrom->isChecked())
         filter.From = dtpFrom->date();
     if (chkTo->isChecked())

@@ -52,6 +52,7 @@ public:
     QLineEdit* edtSearch;
     QCheckBox* chkAwaitingWeights;
     QCheckBox* chkFlowOutside;
+    QCheckBox* chkChangedOutside;
     QCheckBox* chkFrom;
     QDateEdit* dtpFrom;
     QCheckBox* chkTo;
