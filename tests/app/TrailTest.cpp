@@ -5,6 +5,7 @@
 // window of its own, waits for its turns (files in a folder the test gives) and saves.
 #include "JobFile.h"
 #include "JobHistory.h"
+#include "JobHistoryView.h"
 #include "JobLibraryWindow.h"
 #include "LibraryRow.h"
 #include "Sha256.h"
@@ -20,9 +21,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -366,6 +369,8 @@ private slots:
         QCOMPARE(job->lblChangedOutside->text(),
                  QString("This file was changed outside VRX Link since it was last saved: "
                          "Final Wt, Initial Wt"));
+        if (const QByteArray shot = qgetenv("VRXLINK_SCREENSHOTS"); !shot.isEmpty())
+            job->grab().save(QString::fromLocal8Bit(shot) + "/job-changed-outside.png");
         QVERIFY(job->btnSaveClick());
         const QByteArray after = readFile(m_env->path("caller/jobs/stripped.VLA"));
         QVERIFY2(!after.contains("AMENDMENT=ENTRY"), after.constData());
@@ -446,6 +451,8 @@ private slots:
     void libraryColumnAndQuickFilter() {
         writeCaseFiles();
         m_main.reset();
+        m_env->writeSettings("[Settings]\r\nJOBDIR=" + m_env->path("caller/jobs").toStdString() +
+                             "\r\n");
         Config.JobDir = m_env->path("caller/jobs").toStdString();
         m_main = std::make_unique<TfrmVRXLink>();
         m_main->show();
@@ -459,6 +466,11 @@ private slots:
         QVERIFY(filter);
         filter->click();
         QCOMPARE(rows.rowCount(), 3);
+        if (const QByteArray shot = qgetenv("VRXLINK_SCREENSHOTS"); !shot.isEmpty()) {
+            library->resize(1400, 400);
+            library->grdJobs->scrollTo(rows.index(0, column));
+            library->grab().save(QString::fromLocal8Bit(shot) + "/library-changed-outside.png");
+        }
         QStringList shown;
         for (int r = 0; r < rows.rowCount(); ++r)
             shown << rows.index(r, column).data().toString();
