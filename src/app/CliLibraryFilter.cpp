@@ -28,8 +28,12 @@ std::optional<TLibraryFilter> LibraryFilterOf(const QCommandLineParser& parser,
         fail(kExitUsage, "--from and --to want a date as YYYY-MM-DD");
         return std::nullopt;
     }
-    return TLibraryFilter{parser.value(options.search), parser.isSet(options.awaiting),
-                          parser.isSet(options.outside), *fromDate, *toDate};
+    return TLibraryFilter{parser.value(options.search),
+                          parser.isSet(options.awaiting),
+                          parser.isSet(options.outside),
+                          *fromDate,
+                          *toDate,
+                          parser.isSet(options.changedOutside)};
 }
 
 // The folder named (at most one; the settings' data folder when none), with the settings'
@@ -60,7 +64,9 @@ TLibraryFilterOptions::TLibraryFilterOptions()
       outside("flow-outside", "Keep the jobs whose average flow strayed from the set flow by "
                               "more than the flow tolerance of the settings."),
       from("from", "Keep the jobs started on <date> (YYYY-MM-DD) or later.", "date"),
-      to("to", "Keep the jobs started on <date> (YYYY-MM-DD) or earlier.", "date") {}
+      to("to", "Keep the jobs started on <date> (YYYY-MM-DD) or earlier.", "date"),
+      changedOutside("changed-outside", "Keep the jobs whose history does not check out: "
+                                        "changed outside VRX Link (see verify).") {}
 
 std::vector<const TLibraryRow*> TCliLibraryJobs::Kept() const {
     const TLibraryMatcher matcher(Filter);

@@ -14,14 +14,18 @@ struct TLibraryFilterOptions {
     QCommandLineOption outside;
     QCommandLineOption from;
     QCommandLineOption to;
+    QCommandLineOption changedOutside;
 
     TLibraryFilterOptions();
-    QList<QCommandLineOption> All() const { return {search, awaiting, outside, from, to}; }
+    QList<QCommandLineOption> All() const {
+        return {search, awaiting, outside, from, to, changedOutside};
+    }
 };
 
 // The usage text of the filter options, for a synopsis.
 inline constexpr const char* kLibraryFilterSynopsis =
-    "[--search TEXT] [--awaiting-weights] [--flow-outside] [--from DATE] [--to DATE]";
+    "[--search TEXT] [--awaiting-weights] [--flow-outside] [--from DATE] [--to DATE] "
+    "[--changed-outside]";
 
 // The jobs a library command works on: the folder's scan and the filter of its options.
 struct TCliLibraryJobs {

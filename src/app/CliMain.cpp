@@ -6,6 +6,7 @@
 // the offscreen platform.
 #include "CliList.h"
 #include "CliSupport.h"
+#include "CliTrail.h"
 #include "CliTrend.h"
 #include "Concentration.h"
 #include "Cp1252.h"
@@ -93,11 +94,12 @@ int commandDownload(const QStringList& args) {
     if (job.FindJobKey("VERSION") < 0)
         return fail(kExitInvalidReply, "the unit's reply is no run summary (no \"Version\" line)");
     const int port = link.OpenPortNumber();
-    AddJobOrigin(job,
-                 DownloadOrigin("COM" + std::to_string(port), link.DescribeComPort(port).path));
+    // Where it came from, as the job window has it; saved unedited, it records no entry (the
+    // first values a person saves are the entry) and is sealed with its checksum.
+    AddJobOrigin(job, DownloadOrigin("COM" + std::to_string(port), link.OpenPortPath()));
     const JobRecord downloaded = job;
     StoreJobEntries(job, UneditedJobEntries(job), LocaleDecimalSeparator());
-    RecordJobSave(job, downloaded, CurrentEditStamp(), false);
+    RecordJobSave(job, downloaded, CurrentEditStamp());
     std::string written = outputFile;
     try {
         if (o.parser.isSet(output)) {
@@ -259,7 +261,10 @@ const char* const kUsage =
     "  trend [FOLDER] --by site|sampler [list's filters] --png OUT.png | --svg OUT.svg\n"
     "        | --csv OUT.csv|-             a trend chart of a folder's jobs, or its points\n"
     "  stats [FOLDER] --by site|sampler [list's filters] --csv OUT.csv|-\n"
-    "                                      statistics per site or sampler\n\n"
+    "                                      statistics per site or sampler\n"
+    "  verify JOB.VLA|FOLDER...            the jobs changed outside VRX Link, with the fields\n"
+    "  history JOB.VLA|FOLDER... [--from DATE] [--to DATE] --csv OUT.csv\n"
+    "                                      the jobs' origins, entries and amendments\n\n"
     "vrxlink-cli <command> --help tells more; vrxlink-cli --version prints the version.\n";
 } // namespace
 
@@ -337,6 +342,10 @@ int runCommand(int argc, char** argv) {
         return commandTrend(absolute);
     if (command == "stats")
         return commandStats(absolute);
+    if (command == "verify")
+        return commandVerify(absolute);
+    if (command == "history")
+        return commandHistory(absolute);
     std::cerr << "vrxlink-cli: unknown command " << ToUtf8(command) << "\n" << kUsage;
     return kExitUsage;
 }

@@ -20,9 +20,11 @@
 #include <filesystem>
 #include <iostream>
 
-const char* const kStatusHelp = "Exit status: 0 success, 2 usage, 3 no port configured, 4 port "
-                                "cannot be opened,\n5 no reply from the unit, 6 invalid reply, 7 "
-                                "file error, 8 some input files skipped.";
+const char* const kStatusHelp =
+    "Exit status: 0 success, 2 usage, 3 no port configured, 4 port "
+    "cannot be opened,\n5 no reply from the unit, 6 invalid reply, 7 "
+    "file error, 8 some input files skipped, 9 a job changed outside VRX Link "
+    "(verify).";
 
 int fail(TExitStatus status, const std::string& message) {
     std::cerr << "vrxlink-cli: " << message << "\n";

@@ -24,6 +24,7 @@ enum TExitStatus : int {
     kExitInvalidReply = 6,
     kExitFileError = 7,
     kExitSomeSkipped = 8,
+    kExitChangedOutside = 9,
 };
 
 extern const char* const kStatusHelp;

@@ -4,8 +4,13 @@
 #include "JobCsv.h"
 #include "ParamSet.h"
 #include "SafeFile.h"
+#include "StrngLib.h"
+#include "TalkCommands.h"
+#include "VrxError.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <set>
 
 namespace {
@@ -78,13 +83,79 @@ std::string CalLogPath(const std::string& calFolder, const std::string& serial) 
     return folder + name + ".csv";
 }
 
+namespace {
+// The log's bytes as they are, empty for a log not made yet; throws for one that cannot be
+// read, which must never be replaced by a log holding only the new rows.
+std::string existingLog(const std::string& path) {
+    errno = 0;
+    if (auto bytes = ReadWholeFile(path))
+        return std::move(*bytes);
+    if (errno == ENOENT)
+        return {};
+    throw TVrxError("Unable to read the calibration log " + path + ": " +
+                    SystemErrorText(errno ? errno : EIO) +
+                    ". Nothing was sent; the log was left as it is.");
+}
+
+void writeLog(const std::string& path, const std::vector<TCalLogEntry>& entries) {
+    std::string bytes(kHeader);
+    for (const TCalLogEntry& e : entries)
+        bytes += row(e);
+    WriteFileSafely(path, bytes);
+}
+} // namespace
+
 void AppendCalLog(const std::string& path, const std::vector<TCalLogEntry>& entries) {
-    std::string bytes = ReadWholeFile(path).value_or(std::string());
+    std::string bytes = existingLog(path);
     if (bytes.empty())
         bytes = kHeader;
     for (const TCalLogEntry& e : entries)
         bytes += row(e);
     WriteFileSafely(path, bytes);
+}
+
+size_t BeginCalLog(const std::string& path, const std::vector<TCalLogEntry>& pending) {
+    const size_t at = ParseCalLog(existingLog(path)).size();
+    AppendCalLog(path, pending);
+    return at;
+}
+
+void CompleteCalLog(const std::string& path, size_t at, size_t pendingCount,
+                    const std::vector<TCalLogEntry>& done) {
+    std::vector<TCalLogEntry> rows = ParseCalLog(existingLog(path));
+    const size_t from = std::min(at, rows.size());
+    const size_t to = std::min(from + pendingCount, rows.size());
+    rows.erase(rows.begin() + std::ptrdiff_t(from), rows.begin() + std::ptrdiff_t(to));
+    rows.insert(rows.begin() + std::ptrdiff_t(from), done.begin(), done.end());
+    writeLog(path, rows);
+}
+
+std::vector<TCalLogEntry> CalTerminalEntries(const std::string& command,
+                                             const std::vector<std::string>& listing,
+                                             const TCalLogEntry& common) {
+    const std::string text = Trim(command);
+    if (text.find('=') == std::string::npos)
+        return CalUnitCommandEntries(Cp1252ToUtf8(text), listing, listing, common);
+    return CalSetEntries({text}, listing, {}, common);
+}
+
+bool IsCalibrationCommand(std::string_view command, const std::vector<std::string>& listing) {
+    const std::string text = Trim(command);
+    const TNameValue set = SplitNameValue(text);
+    if (text.find('=') == std::string::npos)
+        return SameText(text, "restore") || SameText(text, "reset");
+    if (set.Name.empty())
+        return false;
+    if (!FirstValueOf(listing, set.Name).empty())
+        return true;
+    // Before any listing: the unit's calibration settings as its command list names them.
+    for (const TCmdType& row : CmdTable) {
+        const std::string_view templ = row.Cmd;
+        const std::string_view name = templ.substr(0, templ.find('='));
+        if (name.size() < templ.size() && SameText(name, set.Name))
+            return true;
+    }
+    return false;
 }
 
 std::vector<TCalLogEntry> ParseCalLog(std::string_view bytes) {

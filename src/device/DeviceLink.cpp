@@ -152,8 +152,12 @@ bool TDeviceLink::StartCom(int port, bool quiet) {
 std::string TDeviceLink::openNumberedPort(int port) {
     const std::string path = DevicePathForPort(port, settingsFile());
     waitOutClosePause();
-    return path.empty() ? "Specified device not found (COM" + std::to_string(port) + ")."
-                        : openPort(path);
+    if (path.empty())
+        return "Specified device not found (COM" + std::to_string(port) + ").";
+    std::string failure = openPort(path);
+    if (failure.empty())
+        m_portPath = path;
+    return failure;
 }
 
 void TDeviceLink::StopCom() {

@@ -71,6 +71,9 @@ public:
     bool IsOpen() const;
     // The port number the port is set to (the last one opened successfully).
     int OpenPortNumber() const { return m_portNumber; }
+    // The device path that port was opened at, as configured: known from the opening itself,
+    // so that naming it (a download's origin) looks at no other device.
+    const std::string& OpenPortPath() const { return m_portPath; }
     // "COMn" lines of the ports present, in number order.
     std::string ListComPorts() const;
     TPortDescription DescribeComPort(int port) const;
@@ -153,6 +156,7 @@ private:
     QSerialPort* CommPort;
     QTimer m_breakTimer;
     int m_portNumber = 0;
+    std::string m_portPath;
     bool m_stopAtFirstLine = false;
     bool m_lossReported = false;
     bool m_waiting = false;

@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 #include "uVRXCommon.h"
 
+#include <QFileInfo>
 #include <QSysInfo>
 
 #include <pwd.h>
@@ -20,13 +21,27 @@ std::string IsoTimeWithOffset(const QDateTime& moment) {
     return moment.toString("yyyy-MM-ddTHH:mm:ss").toStdString() + zone;
 }
 
+// The account the process acts as, never what the environment claims: USER and LOGNAME are
+// whatever the caller set.
 std::string LoginName() {
-    for (const char* variable : {"USER", "LOGNAME", "USERNAME"})
-        if (const QString name = qEnvironmentVariable(variable); !name.isEmpty())
-            return name.toStdString();
-    if (const passwd* entry = getpwuid(getuid()))
+    if (const passwd* entry = getpwuid(geteuid()))
         return entry->pw_name;
-    return std::to_string(getuid());
+    return std::to_string(geteuid());
+}
+
+std::string AccountFullName(const std::string& login) {
+    const passwd* entry = getpwnam(login.c_str());
+    if (!entry || !entry->pw_gecos)
+        return {};
+    std::string name = entry->pw_gecos;
+    name = name.substr(0, name.find(','));
+    return name == login ? std::string() : name;
+}
+
+std::string FileTimeStamp(const std::string& path) {
+    const QFileInfo info(QString::fromStdString(path));
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    return IsoTimeWithOffset(modified.isValid() ? modified : QDateTime::currentDateTime());
 }
 
 std::string HostName() {

@@ -11,8 +11,14 @@
 
 // "2026-12-13T05:01:02+01:00": local time with its offset from UTC.
 std::string IsoTimeWithOffset(const QDateTime& moment);
-// The user's login name and the computer's name (UTF-8).
+// The login name of the account the program runs as (UTF-8), from the system's account
+// database, and an account's full name where the system has one (else empty).
 std::string LoginName();
+std::string AccountFullName(const std::string& login);
+// When the file at `path` was last written, as IsoTimeWithOffset gives it (now, when the file
+// cannot be looked at).
+std::string FileTimeStamp(const std::string& path);
+// The computer's name (UTF-8).
 std::string HostName();
 // Now, and the login name, in Windows-1252 as a job record holds text.
 TEditStamp CurrentEditStamp();

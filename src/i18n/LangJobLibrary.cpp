@@ -9,6 +9,7 @@ TsiLang MakeJobLibraryTable() {
     t.Add(TLangKind::Caption, "chkAwaitingWeights", "&Awaiting weights", "&Pendientes de pesar");
     t.Add(TLangKind::Caption, "chkFlowOutside", "&Flow outside tolerance",
           "&Caudal fuera de tolerancia");
+    t.Add(TLangKind::Caption, "chkChangedOutside", "Changed o&utside", "Modificados f&uera");
     t.Add(TLangKind::Caption, "chkFrom", "Started f&rom", "Iniciados &desde");
     t.Add(TLangKind::Caption, "chkTo", "&to", "&hasta");
     t.Add(TLangKind::Caption, "btnOpen", "&Open", "&Abrir");
@@ -27,6 +28,9 @@ TsiLang MakeJobLibraryTable() {
     t.Add(TLangKind::Hint, "chkFlowOutside",
           "Jobs whose average flow strayed from the set flow beyond the tolerance",
           "Trabajos cuyo caudal medio se apartó del fijado más de la tolerancia");
+    t.Add(TLangKind::Hint, "chkChangedOutside",
+          "Jobs whose history does not check out: changed outside VRX Link",
+          "Trabajos cuyo historial no cuadra: modificados fuera de VRX Link");
     t.Add(TLangKind::Hint, "btnOpen", "Open the chosen job in the job window (Enter)",
           "Abre el trabajo elegido en la ventana del trabajo (Intro)");
     t.Add(TLangKind::Hint, "btnExportCsv",

@@ -107,5 +107,30 @@ TsiLang MakeJobWindowTable() {
     t.Add(TLangKind::Message, "rsHistAmended", "Amended", "Modificado");
     t.Add(TLangKind::Message, "rsHistOutside", "File changed outside VRX Link",
           "Archivo modificado fuera de VRX Link");
+    t.Add(TLangKind::Message, "rsHistChangedOutside", "Changed outside", "Modificado fuera");
+    t.Add(TLangKind::Message, "rsChangedOutside", "changed outside VRX Link",
+          "modificado fuera de VRX Link");
+    t.Add(TLangKind::Message, "rsHistDamaged", "Damaged history line",
+          "Línea del historial dañada");
+    // The box when text a job file cannot hold is typed or pasted.
+    t.Add(TLangKind::Message, "rsNot1252T", "Text not kept", "Texto no guardado");
+    t.Add(TLangKind::Message, "rsNot1252I", "A job file cannot hold these characters",
+          "Un archivo de trabajo no puede contener estos caracteres");
+    t.Add(TLangKind::Message, "rsNot1252M",
+          "Job files keep their text in the Windows-1252 character set, which lacks them, so "
+          "they were left out:",
+          "Los archivos de trabajo guardan su texto en el juego de caracteres Windows-1252, que "
+          "no los tiene, así que se omitieron:");
+    // The box after a save that found the file changed since this window read it.
+    t.Add(TLangKind::Message, "rsOutsideT", "Job changed outside", "Trabajo modificado fuera");
+    t.Add(TLangKind::Message, "rsOutsideQ",
+          "The job's file was changed outside this window since it was read",
+          "El archivo del trabajo se modificó fuera de esta ventana desde que se leyó");
+    t.Add(TLangKind::Message, "rsOutsideM", "Changed outside:", "Modificado fuera:");
+    t.Add(TLangKind::Message, "rsOutsideF",
+          "Those changes are kept and recorded in the job's history; your own changes were "
+          "saved on top of them.",
+          "Esos cambios se conservan y constan en el historial del trabajo; sus propios "
+          "cambios se guardaron sobre ellos.");
     return t;
 }

@@ -27,8 +27,9 @@ enum class TLibraryColumn {
     FlowVsSet,
     Amendments,
     LastAmended,
+    ChangedOutside,
 };
-inline constexpr int kLibraryColumnCount = static_cast<int>(TLibraryColumn::LastAmended) + 1;
+inline constexpr int kLibraryColumnCount = static_cast<int>(TLibraryColumn::ChangedOutside) + 1;
 
 // How a column's values sort and stand: texts by letter, left aligned; dates and numbers by
 // value (a missing one first), numbers right aligned.
@@ -79,6 +80,8 @@ inline constexpr std::array<TLibraryColumnInfo, kLibraryColumnCount> kLibraryCol
      TLibraryColumnKind::Number, 90},
     {TLibraryColumn::LastAmended, "LastAmended", "Last amended", "Última enmienda",
      TLibraryColumnKind::Text, 190},
+    {TLibraryColumn::ChangedOutside, "ChangedOutside", "Changed outside", "Modificado fuera",
+     TLibraryColumnKind::Text, 260},
 }};
 
 namespace library_columns_detail {

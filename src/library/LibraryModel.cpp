@@ -11,6 +11,8 @@ bool TLibraryMatcher::Matches(const TLibraryRow& row) const {
         return false;
     if (m_filter.FlowOutside && !row.FlowOutsideTolerance)
         return false;
+    if (m_filter.ChangedOutside && !row.ChangedOutside)
+        return false;
     if (m_filter.From.isValid() || m_filter.To.isValid()) {
         if (!row.StartDate.isValid())
             return false;

@@ -23,6 +23,8 @@ struct TLibraryFilter {
     // end set, a job without a readable start date is left out.
     QDate From;
     QDate To;
+    // The job's history does not check out: changed outside VRX Link.
+    bool ChangedOutside = false;
 };
 
 // A filter made ready for matching many rows (the search text folded once).

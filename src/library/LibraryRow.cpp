@@ -3,6 +3,7 @@
 #include "Concentration.h"
 #include "Cp1252.h"
 #include "JobHistory.h"
+#include "LangTrail.h"
 #include "NumberText.h"
 #include "StoredNumber.h"
 #include "UnitTime.h"
@@ -223,6 +224,12 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
     row.AmendmentCount = amendments.Count;
     set(TLibraryColumn::Amendments, QString::number(amendments.Count));
     set(TLibraryColumn::LastAmended, QString::fromStdString(Cp1252ToUtf8(amendments.LastAmended)));
+    const TTrailCheck trail = CheckJobTrail(record);
+    row.ChangedOutside = trail.ChangedOutside;
+    if (trail.ChangedOutside)
+        set(TLibraryColumn::ChangedOutside,
+            QString::fromStdString(
+                ChangedOutsideText(trail.Fields, !trail.Damaged.empty(), kLanguageEnglish)));
 
     for (const QString& text : row.Texts) {
         appendFolded(text, row.SearchText);

@@ -51,6 +51,8 @@ struct TLibraryRow {
     std::optional<double> FlowDeviationPercent;
     bool FlowOutsideTolerance = false;
     size_t AmendmentCount = 0; // amendment lines the record holds
+    // The job's history does not check out (CheckJobTrail); its column names the fields.
+    bool ChangedOutside = false;
     // Both weights present and not zero; a job without them still awaits its weighing.
     bool WeightsPresent = false;
     // Every column's text, without letter case and accents (FoldForSearch), for the search.

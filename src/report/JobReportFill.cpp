@@ -1,6 +1,7 @@
 #include "JobReportFill.h"
 
 #include "JobHistory.h"
+#include "LangTrail.h"
 
 #include "Concentration.h"
 #include "JobFile.h"
@@ -116,20 +117,32 @@ TJobReportFill FillJobReport(const JobRecord& record, const QDateTime& printedAt
     return fill;
 }
 
-QStringList AmendmentLines(const JobRecord& record, const QString& outsideWords) {
+QStringList AmendmentLines(const JobRecord& record, int language) {
     const auto shown = [](const std::string& value) {
         return FromBytes(value).replace('\n', QString::fromUtf8(" \u21B5 "));
     };
+    const auto words = [language](const char* key) { return FromUtf8(TrailText(key, language)); };
     QStringList lines;
+    if (const auto origin = JobOrigin(record)) {
+        QString where = FromBytes(origin->Host) + ", VRX Link " + FromBytes(origin->Program);
+        if (!origin->Port.empty())
+            where += ", " + FromBytes(origin->Port) + " (" + FromBytes(origin->Device) + ")";
+        lines << FromBytes(origin->Stamp.When) + "  " + FromBytes(origin->Stamp.Login) + "  " +
+                     words("rsHistDownloaded") + "  " + where;
+    }
     for (const TAmendment& a : JobAmendments(record)) {
-        if (a.Kind == TAmendmentKind::Entry)
-            continue;
         QString line = FromBytes(a.Stamp.When) + "  " + FromBytes(a.Stamp.Login) + "  ";
-        if (a.Kind == TAmendmentKind::Outside)
-            line += outsideWords;
-        else
-            line += FromBytes(a.Field) + ": " + shown(a.Old) + QString::fromUtf8(" \u2192 ") +
-                    shown(a.New);
+        if (a.Kind == TAmendmentKind::Damaged) {
+            line = words("rsHistDamaged") + ": " + FromBytes(a.New);
+        } else if (a.Field.empty()) {
+            line += words("rsHistOutside");
+        } else {
+            const char* kind = a.Kind == TAmendmentKind::Entry    ? "rsHistEntered"
+                               : a.Kind == TAmendmentKind::Change ? "rsHistAmended"
+                                                                  : "rsHistChangedOutside";
+            line += words(kind) + "  " + FromUtf8(TrailFieldCaption(a.Field, language)) + ": " +
+                    shown(a.Old) + QString::fromUtf8(" \u2192 ") + shown(a.New);
+        }
         lines << line;
     }
     return lines;

@@ -39,10 +39,10 @@ QString TimeSeparator(const QLocale& locale);
 TJobReportFill FillJobReport(const JobRecord& record, const QDateTime& printedAt,
                              const QLocale& locale);
 
-// The record's amendments, one line each, oldest first: "when  who  FIELD: old → new", or
-// "when  who  " + outsideWords for a change made to the file by another program. Line
-// breaks in notes show as " ↵ ". The original entry is no amendment and is not listed.
-QStringList AmendmentLines(const JobRecord& record, const QString& outsideWords);
+// The record's trail, one line each, oldest first, in the language's words: where it was
+// downloaded, then each entry and amendment, "when  who  Amended  Final Wt: old → new" (a
+// damaged line as it stands). Line breaks in notes show as " ↵ ".
+QStringList AmendmentLines(const JobRecord& record, int language);
 
 // The flow check as the job window and the report show it: the caption, the deviation with
 // its sign and " %" ("Flow vs set: −14.2 %"), and, when it is outside tolerance, the words

@@ -45,6 +45,13 @@ TReportBand title() {
     return b;
 }
 
+TReportBand changedOutside() {
+    TReportBand b{"qrbChangedOutside", MmToReportPixels(6.4), FrameOpenTop, 1, {}, {}};
+    b.items.push_back(value("qlblChangedOutside", {10, 4, kReportWidth - 20, 16},
+                            TReportAlign::Left, TReportFont::Heading));
+    return b;
+}
+
 TReportBand spacer() {
     return {"qrbSep1", MmToReportPixels(3.4), FrameOpenTop, 1, {}, {}};
 }
@@ -247,8 +254,9 @@ TReportBand pageFooter() {
 } // namespace
 
 const TJobReportLayout& JobReportLayout() {
-    static const TJobReportLayout layout{pageHeader(), title(), spacer(),     detail(),
-                                         childBand(),  notes(), amendments(), pageFooter()};
+    static const TJobReportLayout layout{pageHeader(), title(),      changedOutside(),
+                                         spacer(),     detail(),     childBand(),
+                                         notes(),      amendments(), pageFooter()};
     return layout;
 }
 

@@ -81,6 +81,8 @@ struct TNotesBand {
 struct TJobReportLayout {
     TReportBand PageHeaderBand1;
     TReportBand qrbTitle;
+    // Under the title, printed only for a job whose history does not check out.
+    TReportBand qrbChangedOutside;
     TReportBand qrbSep1;
     TReportBand qrbDetail1;
     TReportBand ChildBand1;

@@ -1,7 +1,9 @@
 #include "fVRXJobRptForm.h"
 
+#include "JobHistory.h"
 #include "JobReportLayout.h"
 #include "LangReport.h"
+#include "LangTrail.h"
 #include "MakerLines.h"
 #include "QtText.h"
 #include "SafeFile.h"
@@ -34,7 +36,10 @@ public:
         int pages = 1;
         double top = startPage();
         for (const TReportBand* band :
-             {&m_layout.qrbTitle, &m_layout.qrbSep1, &m_layout.qrbDetail1, &m_layout.ChildBand1}) {
+             {&m_layout.qrbTitle, &m_layout.qrbChangedOutside, &m_layout.qrbSep1,
+              &m_layout.qrbDetail1, &m_layout.ChildBand1}) {
+            if (band == &m_layout.qrbChangedOutside && m_fill.Label("qlblChangedOutside").isEmpty())
+                continue;
             paintBand(*band, top, band->height, band->frame);
             top += band->height;
         }
@@ -202,8 +207,13 @@ TJobReportFill TfrmJobRptForm::QuickRep1NeedData() const {
                                            FromUtf8(m_table.GetTextOrDefault("rsFlowVsSet")),
                                            FromUtf8(m_table.GetTextOrDefault("rsFlowOutside"))));
     const TReportFooter footer = MakerReportFooter(Maker);
-    fill.Amendments =
-        AmendmentLines(ReportData, FromUtf8(m_table.GetTextOrDefault("rsChangedOutside")));
+    fill.Amendments = AmendmentLines(ReportData, m_table.Language());
+    if (const TTrailCheck trail = CheckJobTrail(ReportData); trail.ChangedOutside) {
+        QString notice =
+            FromUtf8(ChangedOutsideText(trail.Fields, !trail.Damaged.empty(), m_table.Language()));
+        notice[0] = notice[0].toUpper();
+        fill.Labels.emplace_back("qlblChangedOutside", notice);
+    }
     fill.Labels.emplace_back("qlblMaker", FromBytes(footer.left));
     fill.Labels.emplace_back("qlblWebAddress", FromBytes(footer.right));
     return fill;

@@ -120,6 +120,8 @@ const struct FixedColumn {
      [](const JobFigures& f) {
          return textCell(Cp1252ToUtf8(AmendmentSummary(f.Job).LastAmended));
      }},
+    {"Changed outside", TJobCellKind::Text,
+     [](const JobFigures& f) { return textCell(TrailCheckText(CheckJobTrail(f.Job))); }},
 };
 
 JobFigures figuresOf(const JobRecord& job, double tolerancePercent, std::string_view separator) {

@@ -17,8 +17,9 @@
 //     is missing, zero or unreadable), FLOWDEV (per cent, signed, one decimal; empty when
 //     either flow is missing or unreadable), FLOWCHECK ("outside tolerance",
 //     "within tolerance", or empty with FLOWDEV), Amendments (how many amendments the job's
-//     history records, JobHistory.h) and Last amended (the time of the last one, ISO 8601,
-//     empty when there is none);
+//     history records, JobHistory.h), Last amended (the time of the last one, ISO 8601,
+//     empty when there is none) and Changed outside (TrailCheckText: empty when the history
+//     checks out, else "yes" and the fields named);
 //  3. every other key (the NOTE lines among them), in order of first appearance.
 // Keys are upper-cased; a key's cell holds its first line's value, empty when the job has
 // none. Every number is written with a decimal point: a stored number (a weight, a volume, a

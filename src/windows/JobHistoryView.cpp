@@ -1,5 +1,6 @@
 #include "JobHistoryView.h"
 
+#include "EditStamp.h"
 #include "JobHistory.h"
 #include "QtText.h"
 
@@ -13,6 +14,14 @@ namespace {
 // A value on one row: the notes' line breaks shown as a return mark.
 QString shownValue(const std::string& value) {
     return FromBytes(value).replace('\n', QString::fromUtf8(" \u21B5 "));
+}
+
+// The login as recorded, with the account's full name where this computer knows one.
+QString who(const std::string& login) {
+    QString shown = FromBytes(login);
+    if (const std::string full = AccountFullName(ToUtf8(shown)); !login.empty() && !full.empty())
+        shown += " (" + FromUtf8(full) + ")";
+    return shown;
 }
 } // namespace
 
@@ -47,15 +56,17 @@ void TJobHistoryView::Fill(const JobRecord& record) {
         if (!origin->Port.empty())
             where += ", " + FromBytes(origin->Port) + " (" + FromBytes(origin->Device) + ")";
         lvHistory->addTopLevelItem(
-            new QTreeWidgetItem({FromBytes(origin->Stamp.When), FromBytes(origin->Stamp.Login),
+            new QTreeWidgetItem({FromBytes(origin->Stamp.When), who(origin->Stamp.Login),
                                  t("rsHistDownloaded"), QString(), QString(), where}));
     }
     for (const TAmendment& a : JobAmendments(record)) {
         const char* what = a.Kind == TAmendmentKind::Entry    ? "rsHistEntered"
                            : a.Kind == TAmendmentKind::Change ? "rsHistAmended"
-                                                              : "rsHistOutside";
+                           : a.Kind == TAmendmentKind::Damaged
+                               ? "rsHistDamaged"
+                               : (a.Field.empty() ? "rsHistOutside" : "rsHistChangedOutside");
         lvHistory->addTopLevelItem(
-            new QTreeWidgetItem({FromBytes(a.Stamp.When), FromBytes(a.Stamp.Login), t(what),
+            new QTreeWidgetItem({FromBytes(a.Stamp.When), who(a.Stamp.Login), t(what),
                                  a.Field.empty() ? QString() : m_fieldCaption(a.Field),
                                  shownValue(a.Old), shownValue(a.New)}));
     }

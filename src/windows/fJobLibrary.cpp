@@ -105,6 +105,8 @@ void TfrmJobLibrary::buildWindow() {
     chkAwaitingWeights->setObjectName("chkAwaitingWeights");
     chkFlowOutside = new QCheckBox(this);
     chkFlowOutside->setObjectName("chkFlowOutside");
+    chkChangedOutside = new QCheckBox(this);
+    chkChangedOutside->setObjectName("chkChangedOutside");
     chkFrom = new QCheckBox(this);
     chkFrom->setObjectName("chkFrom");
     dtpFrom = new TIsoDateEdit(QDate::currentDate().addMonths(-1), this);
@@ -120,8 +122,8 @@ void TfrmJobLibrary::buildWindow() {
     }
     filters->addWidget(lblSearch);
     filters->addWidget(edtSearch, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{chkAwaitingWeights, chkFlowOutside, chkFrom,
-                                                      dtpFrom, chkTo, dtpTo})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             chkAwaitingWeights, chkFlowOutside, chkChangedOutside, chkFrom, dtpFrom, chkTo, dtpTo})
         filters->addWidget(w);
     layout->addLayout(filters);
 
@@ -173,7 +175,7 @@ void TfrmJobLibrary::buildWindow() {
     layout->addLayout(bottom);
 
     connect(edtSearch, &QLineEdit::textChanged, this, &TfrmJobLibrary::filterChanged);
-    for (QCheckBox* check : {chkAwaitingWeights, chkFlowOutside, chkFrom, chkTo})
+    for (QCheckBox* check : {chkAwaitingWeights, chkFlowOutside, chkChangedOutside, chkFrom, chkTo})
         connect(check, &QCheckBox::toggled, this, &TfrmJobLibrary::filterChanged);
     connect(chkFrom, &QCheckBox::toggled, dtpFrom, &QWidget::setEnabled);
     connect(chkTo, &QCheckBox::toggled, dtpTo, &QWidget::setEnabled);
@@ -326,6 +328,7 @@ void TfrmJobLibrary::filterChanged() {
     filter.Search = edtSearch->text();
     filter.AwaitingWeights = chkAwaitingWeights->isChecked();
     filter.FlowOutside = chkFlowOutside->isChecked();
+    filter.ChangedOutside = chkChangedOutside->isChecked();
     if (chkFrom->isChecked())
         filter.From = dtpFrom->date();
     if (chkTo->isChecked())

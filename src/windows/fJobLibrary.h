@@ -58,6 +58,7 @@ public:
     QLineEdit* edtSearch;
     QCheckBox* chkAwaitingWeights;
     QCheckBox* chkFlowOutside;
+    QCheckBox* chkChangedOutside;
     QCheckBox* chkFrom;
     QDateEdit* dtpFrom;
     QCheckBox* chkTo;

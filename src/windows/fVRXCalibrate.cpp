@@ -464,11 +464,23 @@ TCalLogEntry TfrmCalibrate::logStamp(const std::vector<std::string>& listing) co
     return common;
 }
 
-void TfrmCalibrate::logChanges(const std::vector<TCalLogEntry>& entries) {
-    if (entries.empty())
-        return;
+std::optional<size_t> TfrmCalibrate::logBeforeSending(const std::vector<TCalLogEntry>& pending) {
     try {
-        AppendCalLog(CalLogPath(ExeDir + "CalData", entries.front().Serial), entries);
+        return BeginCalLog(calLogPath(pending.front().Serial), pending);
+    } catch (const TVrxError& e) {
+        ShowExceptionBox(e.what());
+        return std::nullopt;
+    }
+}
+
+std::string TfrmCalibrate::calLogPath(const std::string& serial) const {
+    return CalLogPath(ExeDir + "CalData", serial);
+}
+
+void TfrmCalibrate::logAfterSending(const std::string& serial, size_t at, size_t pendingCount,
+                                    const std::vector<TCalLogEntry>& done) {
+    try {
+        CompleteCalLog(calLogPath(serial), at, pendingCount, done);
     } catch (const TVrxError& e) {
         ShowExceptionBox(e.what());
     }
@@ -491,8 +503,7 @@ void TfrmCalibrate::actHistoryExecute() {
     m_historyView->setWindowTitle("History: " + FromBytes(serial));
     auto* list = m_historyView->findChild<QTreeWidget*>("lvCalHistory");
     list->clear();
-    const std::vector<TCalLogEntry> entries =
-        ReadCalLog(CalLogPath(ExeDir + "CalData", Cp1252ToUtf8(serial)));
+    const std::vector<TCalLogEntry> entries = ReadCalLog(calLogPath(Cp1252ToUtf8(serial)));
     for (auto e = entries.rbegin(); e != entries.rend(); ++e)
         list->addTopLevelItem(new QTreeWidgetItem(
             {FromUtf8(e->When), FromUtf8(e->Login), FromUtf8(e->Model), FromUtf8(e->Serial),
@@ -551,6 +562,12 @@ void TfrmCalibrate::actSetExecute() {
     // The commands are taken before the first goes out; the grid stays as it was sent.
     const std::vector<std::string> commands = m_rows.SetCommands();
     const std::vector<std::string> before = m_link.ShowValues;
+    const TCalLogEntry stamp = logStamp(before);
+    // Logged before the first value goes out: no value reaches the unit without its row.
+    const std::vector<TCalLogEntry> pending = CalSetEntries(commands, before, {}, stamp);
+    const std::optional<size_t> logged = logBeforeSending(pending);
+    if (!logged)
+        return;
     WaitCursor wait;
     setBusy(true);
     std::vector<std::string> sent;
@@ -561,7 +578,8 @@ void TfrmCalibrate::actSetExecute() {
     }
     const bool listed = sent.size() == commands.size() && refresh();
     const std::vector<std::string> after = listed ? m_link.ShowValues : std::vector<std::string>{};
-    logChanges(CalSetEntries(sent, before, after, logStamp(before)));
+    logAfterSending(stamp.Serial, *logged, pending.size(),
+                    CalSetEntries(sent, before, after, stamp));
     setBusy(false);
 }
 
@@ -576,13 +594,21 @@ bool TfrmCalibrate::askUnitCommand(const char* title, const char* instruction,
 
 void TfrmCalibrate::sendThenRefresh(const std::string& command, int timeoutMs) {
     const std::vector<std::string> before = m_link.ShowValues;
+    const TCalLogEntry stamp = logStamp(before);
+    const std::vector<TCalLogEntry> pending = CalUnitCommandEntries(command, before, before, stamp);
+    const std::optional<size_t> logged = logBeforeSending(pending);
+    if (!logged)
+        return;
     WaitCursor wait;
     setBusy(true);
     if (m_link.SendDeviceCommand(command, timeoutMs, false)) {
         // Without a listing afterwards nothing is known to have changed.
         const bool listed = refresh();
-        logChanges(CalUnitCommandEntries(command, before, listed ? m_link.ShowValues : before,
-                                         logStamp(before)));
+        logAfterSending(
+            stamp.Serial, *logged, pending.size(),
+            CalUnitCommandEntries(command, before, listed ? m_link.ShowValues : before, stamp));
+    } else {
+        logAfterSending(stamp.Serial, *logged, pending.size(), {}); // nothing went out
     }
     setBusy(false);
 }

@@ -100,7 +100,13 @@ private:
     void setBusy(bool busy);
     bool refresh();
     // Appends rows to this unit's calibration log; a file error is shown.
-    void logChanges(const std::vector<TCalLogEntry>& entries);
+    // The log's rows of commands about to be sent; nothing (after saying why) when the log
+    // cannot be written, and then nothing may be sent.
+    std::optional<size_t> logBeforeSending(const std::vector<TCalLogEntry>& pending);
+    // Completes them with what was sent and the unit's values after.
+    void logAfterSending(const std::string& serial, size_t at, size_t pendingCount,
+                         const std::vector<TCalLogEntry>& done);
+    std::string calLogPath(const std::string& serial) const;
     TCalLogEntry logStamp(const std::vector<std::string>& listing) const;
     void sendThenRefresh(const std::string& command, int timeoutMs);
     bool askUnitCommand(const char* title, const char* instruction, const char* content);

@@ -3,6 +3,7 @@
 #include "AccessibleNames.h"
 #include "Concentration.h"
 #include "EditStamp.h"
+#include "HeldText.h"
 #include "JobFile.h"
 #include "JobHistory.h"
 #include "JobHistoryView.h"
@@ -11,6 +12,7 @@
 #include "JobSaveRule.h"
 #include "KeyPreview.h"
 #include "LangJobWindow.h"
+#include "LangTrail.h"
 #include "MessageBoxes.h"
 #include "NotesEdit.h"
 #include "OneLineFields.h"
@@ -40,6 +42,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -89,10 +92,30 @@ TfrmJob::TfrmJob(QWidget* parent, const TJobWindowNeeds& needs)
     siLangLinked1.AfterApply([this] {
         fitProgramName();
         ShowFlowCheck();
+        if (m_filled)
+            showChangedOutside();
     });
     siLangLinked1.Link();
     m_keyPreview = new TKeyPreview(this, [this](QKeyEvent* e) { return FormKeyDown(e); });
     KeepFieldsOnOneLine(this);
+    const auto refuse = [this](const QString& refused) { textNotHeld(refused); };
+    for (QLineEdit* field :
+         {edtJobCode, edtSiteName, edtStationCode, edtOperators, edtUser1, edtUser2, edtFilterID})
+        HoldOnlyCp1252(field, refuse);
+    HoldOnlyCp1252(memNotes, refuse);
+}
+
+// Said where the text was typed, so that nothing is ever saved as "?".
+void TfrmJob::textNotHeld(const QString& refused) {
+    QStringList shown;
+    for (qsizetype i = 0; i < refused.size();) {
+        const qsizetype length = refused[i].isHighSurrogate() && i + 1 < refused.size() ? 2 : 1;
+        shown << "\"" + refused.mid(i, length) + "\"";
+        i += length;
+    }
+    ShowErrorBox(siLangLinked1.GetTextOrDefault("rsNot1252T"),
+                 siLangLinked1.GetTextOrDefault("rsNot1252I"),
+                 siLangLinked1.GetTextOrDefault("rsNot1252M") + " " + ToUtf8(shown.join(", ")), "");
 }
 
 TfrmJob::~TfrmJob() = default;
@@ -438,6 +461,9 @@ void TfrmJob::showEvent(QShowEvent* event) {
 
 void TfrmJob::FillFromRecord() {
     const std::string separator = LocaleDecimalSeparator();
+    // A field the record has no line for is empty (a save may bring a record that lost one).
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        field->clear();
     for (size_t i = 0; i < JobData.Count(); ++i) {
         const std::string key = UpperCase(JobData.KeyAt(i));
         const std::string value = JobData.GetJobValue(key);
@@ -464,8 +490,7 @@ void TfrmJob::FillFromRecord() {
     memNotes->SetNotes(notes.join('\n'));
     DataChanged = !FromFile;
     m_savedRecord = JobData;
-    m_changedOutside = JobChecksumState(JobData) == TChecksumState::Differs;
-    lblChangedOutside->setVisible(m_changedOutside);
+    showChangedOutside();
 }
 
 double TfrmJob::weightOf(const QLineEdit* field) const {
@@ -546,50 +571,80 @@ void TfrmJob::StoreEditsInRecord() {
         JobData.Append("NOTE" + std::to_string(n) + "=" + ToBytes(lines[n]));
 }
 
+std::optional<JobRecord> TfrmJob::readFileAgain(const std::string& path) const {
+    if (!(FromFile || m_savedByThisWindow))
+        return std::nullopt;
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored))
+        return std::nullopt; // moved or deleted meanwhile: written anew
+    return JobRecordOfFile(ReadJobFileBytes(path), path);
+}
+
 bool TfrmJob::btnSaveClick() {
     StoreEditsInRecord();
-    // The history goes into a copy, so that a failed save records nothing twice.
-    JobRecord toSave = JobData;
-    RecordJobSave(toSave, m_savedRecord, CurrentEditStamp(), m_changedOutside);
+    const std::string path = m_readFrom.empty() ? JobFilePath(JobData) : m_readFrom;
+    TJobSave save;
     try {
+        // Read again just before writing, so that no change made since this window read the
+        // file is written over.
+        const std::optional<JobRecord> onDisk = readFileAgain(path);
+        save = MergeJobSave(m_savedRecord, JobData, onDisk, CurrentEditStamp(),
+                            onDisk ? FileTimeStamp(path) : std::string());
         const JobSaveResult saved =
-            SaveJobRecord(toSave, FromFile || m_savedByThisWindow, m_readFrom);
+            SaveJobRecord(save.Record, FromFile || m_savedByThisWindow, m_readFrom);
         lblJobFile->setText(FromBytes(saved.FileName));
     } catch (const TVrxError& e) {
         ShowExceptionBox(e.what());
         return false;
     }
-    JobData = toSave;
+    JobData = save.Record;
+    m_savedByThisWindow = true;
+    if (!save.ChangedOutside.empty())
+        FillFromRecord(); // the window shows what the file holds now
     m_savedRecord = JobData;
-    m_changedOutside = false;
-    lblChangedOutside->hide();
+    showChangedOutside();
     if (m_historyView)
         m_historyView->Fill(JobData);
-    m_savedByThisWindow = true;
     DataChanged = false;
     emit Saved(QString::fromStdString(m_readFrom.empty() ? JobFilePath(JobData) : m_readFrom));
+    if (!save.ChangedOutside.empty()) {
+        QStringList fields;
+        for (const std::string& field : save.ChangedOutside)
+            fields << fieldCaption(field);
+        ShowInfoBox(siLangLinked1.GetTextOrDefault("rsOutsideT"),
+                    siLangLinked1.GetTextOrDefault("rsOutsideQ"),
+                    siLangLinked1.GetTextOrDefault("rsOutsideM") + " " + ToUtf8(fields.join(", ")),
+                    siLangLinked1.GetTextOrDefault("rsOutsideF"));
+    }
     return true;
 }
 
+QString TfrmJob::fieldCaption(const std::string& field) const {
+    return FromUtf8(TrailFieldCaption(field, siLangLinked1.Table().Language()));
+}
+
+// The warning under the form, naming the fields the trail does not explain.
+void TfrmJob::showChangedOutside() {
+    const TTrailCheck check =
+        FromFile || m_savedByThisWindow ? CheckJobTrail(JobData) : TTrailCheck{};
+    QString text = FromUtf8(siLangLinked1.Table().Text(TLangKind::Caption, "lblChangedOutside"));
+    QStringList fields;
+    for (const std::string& field : check.Fields)
+        fields << fieldCaption(field);
+    if (!check.Damaged.empty())
+        fields << FromUtf8(siLangLinked1.GetTextOrDefault("rsHistDamaged"));
+    if (!fields.isEmpty())
+        text += ": " + fields.join(", ");
+    lblChangedOutside->setText(text);
+    lblChangedOutside->setToolTip(text);
+    lblChangedOutside->setVisible(check.ChangedOutside);
+}
+
 void TfrmJob::btnHistoryClick() {
-    if (!m_historyView) {
-        // A field's caption as this window shows it, without its colon.
-        static const std::map<std::string, const char*, std::less<>> captions = {
-            {"JOBCODE", "Label17"},   {"SITENAME", "Label18"}, {"STATIONCODE", "Label19"},
-            {"OPERATORS", "Label20"}, {"USER1", "Label21"},    {"USER2", "Label29"},
-            {"FILTERID", "Label43"},  {"FINALWT", "Label44"},  {"INITIALWT", "Label45"},
-            {"NOTES", "Label3"}};
+    if (!m_historyView)
         m_historyView = new TJobHistoryView(
             this, [this](std::string_view key) { return siLangLinked1.GetTextOrDefault(key); },
-            [this](const std::string& field) {
-                const auto it = captions.find(field);
-                const auto* label = it == captions.end() ? nullptr : findChild<QLabel*>(it->second);
-                QString text = label ? label->text().trimmed() : FromBytes(field);
-                if (text.endsWith(':'))
-                    text.chop(1);
-                return text;
-            });
-    }
+            [this](const std::string& field) { return fieldCaption(field); });
     m_historyView->Fill(JobData);
     m_historyView->show();
     m_historyView->raise();

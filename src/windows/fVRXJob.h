@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QLabel;
@@ -107,7 +108,7 @@ public:
     QPushButton* btnClose;
     QPushButton* btnHelp;
     QPushButton* btnHistory;
-    // Shown when the file's checksum says it was changed by another program since its save.
+    // Shown when the job's trail says it was changed outside VRX Link, naming the fields.
     QLabel* lblChangedOutside;
     TJobHistoryView* HistoryView() const { return m_historyView; }
 
@@ -134,6 +135,12 @@ private:
     QLabel* valueLabelFor(const std::string& key) const;
     QLineEdit* fieldFor(const std::string& key) const;
     QLabel* cellFor(const std::string& key) const;
+    QString fieldCaption(const std::string& field) const;
+    void textNotHeld(const QString& refused);
+    void showChangedOutside();
+    // The file as it is now, when this window's save replaces it (nothing when it does not,
+    // or when the file is gone); throws TVrxError when it cannot be read.
+    std::optional<JobRecord> readFileAgain(const std::string& path) const;
 
     std::function<void()> m_showHelp;
     TWindowLang siLangLinked1;
@@ -143,7 +150,6 @@ private:
     std::string m_readFrom;
     // The record as last opened or saved, which a save's amendments are measured against.
     JobRecord m_savedRecord;
-    bool m_changedOutside = false;
     TJobHistoryView* m_historyView = nullptr;
     bool m_savedByThisWindow = false;
     bool m_filled = false;

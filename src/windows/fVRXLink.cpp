@@ -458,8 +458,8 @@ void TfrmVRXLink::actDownloadExecute() {
         } else {
             actParseExecute();
             const int port = m_link->OpenPortNumber();
-            AddJobOrigin(JobLines, DownloadOrigin("COM" + std::to_string(port),
-                                                  m_link->DescribeComPort(port).path));
+            AddJobOrigin(JobLines,
+                         DownloadOrigin("COM" + std::to_string(port), m_link->OpenPortPath()));
             QApplication::restoreOverrideCursor();
             if (JobLines.FindJobKey("VERSION") < 0)
                 showBox("dlgInvResp");

@@ -1,12 +1,15 @@
 #include "fVRXTalk.h"
 
+#include "CalibrationLog.h"
 #include "CmdLineRtns.h"
 #include "CommandHistory.h"
 #include "DeviceLink.h"
 #include "DialogSeam.h"
+#include "EditStamp.h"
 #include "IniFile.h"
 #include "MessageBoxes.h"
 #include "OneLineFields.h"
+#include "ParamSet.h"
 #include "PortNames.h"
 #include "QtText.h"
 #include "SafeFile.h"
@@ -315,6 +318,23 @@ bool TfrmVRXTalk::ListBox1KeyDown(QKeyEvent* event) {
     return false;
 }
 
+bool TfrmVRXTalk::logCalibration(const std::string& command) {
+    if (!IsCalibrationCommand(command, m_link.ShowValues))
+        return true;
+    TCalLogEntry common;
+    common.When = IsoTimeWithOffset(QDateTime::currentDateTime());
+    common.Login = LoginName();
+    common.Serial = Cp1252ToUtf8(FirstValueOf(m_link.ShowValues, "SN"));
+    try {
+        AppendCalLog(CalLogPath(ExeDir + "CalData", common.Serial),
+                     CalTerminalEntries(command, m_link.ShowValues, common));
+    } catch (const TVrxError& e) {
+        ShowExceptionBox(e.what());
+        return false;
+    }
+    return true;
+}
+
 void TfrmVRXTalk::SendCmd(const std::string& command) {
     writeFrame(TalkFrame(command));
 }
@@ -327,6 +347,9 @@ void TfrmVRXTalk::Button1Click() {
         edtCmd->setFocus();
         return;
     }
+    // A calibration change is logged before it goes out; unlogged, it is not sent.
+    if (!logCalibration(Utf8ToCp1252(shown)))
+        return;
     clearReplies();
     writeFrame(*frame);
     m_history.Add(Utf8ToCp1252(shown));
@@ -348,6 +371,8 @@ void TfrmVRXTalk::refuseCommand(TalkTextRefusal refusal) {
 }
 
 void TfrmVRXTalk::toolButtonClick(const char* command) {
+    if (!logCalibration(command))
+        return;
     clearReplies();
     SendCmd(command);
 }

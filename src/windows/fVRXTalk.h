@@ -123,6 +123,9 @@ private:
     bool edtCmdKeyPress(QKeyEvent* event);
     bool ListBox1KeyDown(QKeyEvent* event);
     void toolButtonClick(const char* command);
+    // Logs a command that changes the unit's calibration before it is sent; false (after
+    // saying why) when the log cannot be written, and then it must not be sent.
+    bool logCalibration(const std::string& command);
     void refuseCommand(TalkTextRefusal refusal);
     void DataCapture3StringPacket(const std::string& message);
     void appendReplyLine(const std::string& line, const QDateTime& arrived);

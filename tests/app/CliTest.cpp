@@ -218,7 +218,10 @@ private slots:
         // The same file but for the moments of download and save, which the history holds.
         QCOMPARE(withoutMoments(readFile(fromCli)), withoutMoments(readFile(fromWindow)));
         QVERIFY(readFile(fromCli).contains("\r\nORIGINPORT=COM5\r\n"));
-        QVERIFY(readFile(fromCli).contains("\r\nAMENDMENT=ENTRY|"));
+        // A download records where it came from only: no amendment nobody made.
+        QVERIFY(
+            readFile(fromCli).contains("\r\nORIGINFIELDS=JOBCODE|J-17|SITENAME|North yard\r\n"));
+        QVERIFY(!readFile(fromCli).contains("AMENDMENT="));
         QCOMPARE(received(), kSummaryFrame + kSummaryFrame);
 
         // Never over an existing file, also with --output.
@@ -341,9 +344,10 @@ private slots:
         QCOMPARE(rows.size(), 4);
         const QStringList& header = rows[0];
         QCOMPARE(header.mid(0, 4), (QStringList{"JOBFILE", "JOBDIR", "NAME", "MODEL"}));
-        QCOMPARE(header.mid(36, 7), (QStringList{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV",
-                                                 "FLOWCHECK", "Amendments", "Last amended"}));
-        QCOMPARE(header.mid(43), (QStringList{"NOTE0", "EXTRA"}));
+        QCOMPARE(header.mid(36, 8),
+                 (QStringList{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV", "FLOWCHECK", "Amendments",
+                              "Last amended", "Changed outside"}));
+        QCOMPARE(header.mid(44), (QStringList{"NOTE0", "EXTRA"}));
 
         const QString lab = m_env->path("lab") + "/";
         QMap<QString, QString> good = {{"JOBFILE", "A.VLA"},

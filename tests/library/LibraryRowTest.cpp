@@ -364,10 +364,10 @@ TEST(LibraryRow, AmendmentsCountedWithTheLastOnesTime) {
     JobRecord saved = amended;
     amended.SetJobValue("FINALWT", "151.300");
     amended.SetJobValue("SITENAME", "Otra");
-    RecordJobSave(amended, saved, {"2026-12-13T06:01:02+01:00", "ana"}, false);
+    RecordJobSave(amended, saved, {"2026-12-13T06:01:02+01:00", "ana"});
     saved = amended;
     amended.SetJobValue("INITIALWT", "150.010");
-    RecordJobSave(amended, saved, {"2026-12-14T07:00:00+01:00", "luis"}, false);
+    RecordJobSave(amended, saved, {"2026-12-14T07:00:00+01:00", "luis"});
     TLibraryContext context;
     const TLibraryRow row = LibraryRowOfRecord(amended, "/data/J2.VLA", context);
     EXPECT_EQ(row.Text(TLibraryColumn::Amendments), "3");

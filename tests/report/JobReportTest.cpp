@@ -1,3 +1,4 @@
+#include "JobHistory.h"
 #include "JobReportFill.h"
 #include "JobReportLayout.h"
 #include "JobReportPrinter.h"
@@ -477,8 +478,8 @@ private slots:
         const TJobReportLayout& l = JobReportLayout();
         std::set<std::string> placed;
         for (const TReportBand* band :
-             {&l.PageHeaderBand1, &l.qrbTitle, &l.qrbSep1, &l.qrbDetail1, &l.ChildBand1,
-              &l.QRChildBand1.band, &l.qrbAmendments.band, &l.PageFooterBand1}) {
+             {&l.PageHeaderBand1, &l.qrbTitle, &l.qrbChangedOutside, &l.qrbSep1, &l.qrbDetail1,
+              &l.ChildBand1, &l.QRChildBand1.band, &l.qrbAmendments.band, &l.PageFooterBand1}) {
             const QRectF bounds(0, 0, kReportWidth, band->height);
             std::vector<QRectF> rects;
             for (const TReportItem& item : band->items)
@@ -736,6 +737,62 @@ private slots:
             const qsizetype found = printed.text.indexOf(QString("Note line %1.").arg(n), at);
             QVERIFY2(found >= 0, qPrintable(QString::number(n)));
             at = found;
+        }
+    }
+
+    // A job whose history does not check out says so under the title, in the report's
+    // language, naming the fields; the Amendments block gives the origin and every entry
+    // and amendment with the language's words.
+    void noticeAndTrailInTheReportsLanguage_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QStringList>("trail");
+        const QStringList english = {"Downloaded  pc, VRX Link 1.1.0.3, COM5 (/dev/x)",
+                                     "Entered  Final Wt:  \u2192 1.250"};
+        const QStringList spanish = {"Transferido  pc, VRX Link 1.1.0.3, COM5 (/dev/x)",
+                                     "Introducido  Peso Final:  \u2192 1.250"};
+        QTest::newRow("untouched") << false << kLanguageEnglish << "" << english;
+        QTest::newRow("weight edited")
+            << true << kLanguageEnglish << "Changed outside VRX Link: Final Wt" << english;
+        QTest::newRow("weight edited, Spanish")
+            << true << kLanguageSpanish << "Modificado fuera de VRX Link: Peso Final" << spanish;
+    }
+    void noticeAndTrailInTheReportsLanguage() {
+        QFETCH(bool, edited);
+        QFETCH(int, language);
+        QFETCH(QString, notice);
+        QFETCH(QStringList, trail);
+        JobRecord job = record(kWeighedJob);
+        job.SetJobValue("FINALWT", "");
+        AddJobOrigin(job,
+                     {{"2026-12-13T04:00:00+01:00", "ana"}, "pc", "1.1.0.3", "COM5", "/dev/x"});
+        const JobRecord downloaded = job;
+        job.SetJobValue("FINALWT", "1.250");
+        RecordJobSave(job, downloaded, {"2026-12-13T04:10:00+01:00", "ana"});
+        if (edited)
+            job.SetJobValue("FINALWT", "1.300");
+        TfrmJobRptForm report(language);
+        report.ReportData = job;
+        report.Clock = [] { return kFiveAfterMidnight; };
+        const TJobReportFill fill = report.QuickRep1NeedData();
+        QCOMPARE(fill.Label("qlblChangedOutside"), notice);
+        QCOMPARE(fill.Amendments.size(), trail.size());
+        for (qsizetype i = 0; i < trail.size(); ++i)
+            QVERIFY2(fill.Amendments[i].endsWith(trail[i]), qPrintable(fill.Amendments[i]));
+
+        const QString text = QString::fromStdString(std::string(job.JobRecordText()));
+        const Printed printed = print(text.split("\r\n", Qt::SkipEmptyParts),
+                                      QString("notice-%1")
+                                          .arg(QTest::currentDataTag())
+                                          .replace(QRegularExpression("\\W+"), "-"),
+                                      language);
+        if (notice.isEmpty()) {
+            QVERIFY(!printed.text.contains("VRX Link:"));
+        } else {
+            const qsizetype at = printed.text.indexOf(notice);
+            QVERIFY2(at >= 0, qPrintable(printed.text));
+            QVERIFY(at < printed.text.indexOf(language == kLanguageSpanish ? "Versi" : "Version:"));
         }
     }
 

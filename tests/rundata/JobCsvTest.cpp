@@ -40,7 +40,7 @@ TEST(JobCsv, FixedColumnsThenComputedThenOthersInOrderOfFirstAppearance) {
     first.Append("Extra=1");
     JobRecord second({"note1=b", "NAME=x", "extra=2", "ZZ=z", "no key here"});
     const auto columns = JobCsvColumns({first, second});
-    ASSERT_EQ(columns.size(), 36u + 7u + 4u);
+    ASSERT_EQ(columns.size(), 36u + 8u + 4u);
     EXPECT_EQ(columns[0], "JOBFILE");
     EXPECT_EQ(columns[2], "NAME");
     EXPECT_EQ(std::vector<std::string>(columns.begin() + 6, columns.begin() + 8),
@@ -49,10 +49,10 @@ TEST(JobCsv, FixedColumnsThenComputedThenOthersInOrderOfFirstAppearance) {
               (std::vector<std::string>{"STARTDATE", "STARTTIME", "START_ISO", "STOPDATE",
                                         "STOPTIME", "STOP_ISO"}));
     EXPECT_EQ(columns[35], "INITIALWT");
-    EXPECT_EQ(std::vector<std::string>(columns.begin() + 36, columns.begin() + 43),
+    EXPECT_EQ(std::vector<std::string>(columns.begin() + 36, columns.begin() + 44),
               (std::vector<std::string>{"DELTAWT", "ACTCONC", "STDCONC", "FLOWDEV", "FLOWCHECK",
-                                        "Amendments", "Last amended"}));
-    EXPECT_EQ(std::vector<std::string>(columns.begin() + 43, columns.end()),
+                                        "Amendments", "Last amended", "Changed outside"}));
+    EXPECT_EQ(std::vector<std::string>(columns.begin() + 44, columns.end()),
               (std::vector<std::string>{"NOTE0", "EXTRA", "NOTE1", "ZZ"}));
 }
 

@@ -35,11 +35,10 @@ JobRecord throughFile(const JobRecord& record) {
 }
 
 // The record as the job window's save leaves it: `change` applied, the history recorded.
-JobRecord savedWith(const JobRecord& saved, void (*change)(JobRecord&), const TEditStamp& stamp,
-                    bool changedOutside = false) {
+JobRecord savedWith(const JobRecord& saved, void (*change)(JobRecord&), const TEditStamp& stamp) {
     JobRecord next = saved;
     change(next);
-    RecordJobSave(next, saved, stamp, changedOutside);
+    RecordJobSave(next, saved, stamp);
     return throughFile(next);
 }
 
@@ -73,7 +72,7 @@ TEST_P(AmendmentLines, AreWrittenAndReadBackExactly) {
     JobRecord saved = throughFile(plainJob());
     JobRecord next = saved;
     setField(next, c.field, c.value);
-    RecordJobSave(next, saved, kSecondSave, false);
+    RecordJobSave(next, saved, kSecondSave);
     const JobRecord reread = throughFile(next);
 
     const std::vector<TAmendment> amendments = JobAmendments(reread);
@@ -93,7 +92,7 @@ const AmendmentCase kAmendmentCases[] = {
     {"User2Cp1252", "USER2", "Jos\xE9 \x80 \x9C\xFF", ""},
     {"FilterIdWithPercent", "FILTERID", "50%25", ""},
     {"FinalWeight", "FINALWT", "12.400", "12.345"},
-    {"InitialWeightComma", "INITIALWT", "12,300", "12.300"},
+    {"InitialWeightComma", "INITIALWT", "12,400", "12.300"},
     {"SiteToEmpty", "SITENAME", "", "North"},
     {"JobCodeToEmpty", "JOBCODE", "", "J1"},
     {"NotesAsAWhole", "NOTES", "first\n\nthird = x | y", "first\nsecond"},
@@ -167,15 +166,28 @@ TEST(JobHistory, ASaveThatChangesNothingAddsNothing) {
               JobFileBytes(older));
 }
 
-TEST(JobHistory, AChangeMadeOutsideIsRecordedWithoutOldValues) {
+TEST(JobHistory, AChangeMadeOutsideIsRecordedFieldByFieldFromTheValueTheTrailGave) {
     const JobRecord saved = savedWith(
         throughFile(plainJob()), [](JobRecord& j) { j.SetJobValue("JOBCODE", "J2"); }, kFirstSave);
+    JobRecord edited = saved; // by a text editor, checksum left as it was
+    edited.SetJobValue("JOBCODE", "J3");
     const JobRecord next = savedWith(
-        saved, [](JobRecord&) {}, kSecondSave, true);
+        edited, [](JobRecord&) {}, kSecondSave);
     const std::vector<TAmendment> all = JobAmendments(next);
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[1], (TAmendment{TAmendmentKind::Outside, kSecondSave, "", "", ""}));
+    EXPECT_EQ(all[1],
+              (TAmendment{TAmendmentKind::Outside, {kSecondSave.When, ""}, "JOBCODE", "J2", "J3"}));
     EXPECT_EQ(JobChecksumState(next), TChecksumState::Matches);
+    EXPECT_FALSE(CheckJobTrail(next).ChangedOutside);
+
+    // A field the trail never held cannot be named; the change is recorded all the same.
+    JobRecord site = saved;
+    site.SetJobValue("SITENAME", "South");
+    const std::vector<TAmendment> unnamed = JobAmendments(savedWith(
+        site, [](JobRecord&) {}, kSecondSave));
+    ASSERT_EQ(unnamed.size(), 2u);
+    EXPECT_EQ(unnamed[1],
+              (TAmendment{TAmendmentKind::Outside, {kSecondSave.When, ""}, "", "", ""}));
 }
 
 // Everything a reader that knows only the plain job file's keys looks up stays the same, and

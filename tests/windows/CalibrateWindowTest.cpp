@@ -1,6 +1,7 @@
 // The calibration window: the grid and its editors, the commands against vrxlink-sim on a
 // real pseudo-terminal (asserted on the simulator's transcript), parameter set files, the
 // busy state, and the main window's Calibrate command that opens it.
+#include "CommandHistory.h"
 #include "CsvText.h"
 #include "DeviceLink.h"
 #include "SafeFile.h"
@@ -11,6 +12,7 @@
 #include "WindowTestEnv.h"
 #include "fVRXCalibrate.h"
 #include "fVRXLink.h"
+#include "fVRXTalk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +29,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <pwd.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <csignal>
@@ -380,7 +384,9 @@ private slots:
     // before, the value sent and the value it listed afterwards; the History view shows the
     // log newest first.
     void setParametersLogsEachValueSent() {
+        // The account the program runs as, whatever the environment claims.
         qputenv("USER", "cal-tech");
+        const std::string login = getpwuid(geteuid())->pw_name;
         CalRig rig;
         rig.fillFromUnit();
         rig.window->UnitModel = "VELA";
@@ -401,8 +407,8 @@ private slots:
         QCOMPARE(log.Rows[0], (std::vector<std::string>{"Time", "Login", "Model", "Serial",
                                                         "Parameter", "Before", "Sent", "After"}));
         const std::vector<std::vector<std::string>> changes = {
-            {"cal-tech", "VELA", "00099", "FlowCal", "1.025", "1.02", "1.020"},
-            {"cal-tech", "VELA", "00099", "PumpSlope", "1.000", "1.1", "1.100"}};
+            {login, "VELA", "00099", "FlowCal", "1.025", "1.02", "1.020"},
+            {login, "VELA", "00099", "PumpSlope", "1.000", "1.1", "1.100"}};
         const QRegularExpression isoTime(
             "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$");
         for (size_t i = 0; i < changes.size(); ++i) {
@@ -887,6 +893,137 @@ private slots:
         QVERIFY(!opened);
         QVERIFY(env.dialogs.shown.empty());
         QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // The moment the unit holds the new value, its row is on disk already: a program killed
+    // then (power, a crash) leaves the row with the value before and the value sent.
+    void aValueOnItsWayToTheUnitHasItsRowOnDisk() {
+        CalRig rig({"--fast", "--fault", "slow", "--delay", "150"});
+        rig.fillFromUnit();
+        typeNewValue(*rig.window, rig.row("FlowCal"), "1.02");
+        const std::string logPath = ExeDir + "CalData/00099.csv";
+        std::vector<std::vector<std::string>> seen;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (seen.empty() && rig.received().contains(command("FlowCal=1.02")))
+                seen = ReadCsvStrictly(ReadWholeFile(logPath).value_or("")).Rows;
+        });
+        probe.start(5);
+        rig.window->actSet->trigger();
+        probe.stop();
+        QCOMPARE(seen.size(), size_t(2));
+        QCOMPARE(std::vector<std::string>(seen[1].begin() + 4, seen[1].end()),
+                 (std::vector<std::string>{"FlowCal", "1.025", "1.02", ""}));
+        // Completed with the unit's value once it listed it again.
+        const StrictCsv log = ReadCsvStrictly(ReadWholeFile(logPath).value_or(""));
+        QCOMPARE(log.Rows.size(), size_t(2));
+        QCOMPARE(std::vector<std::string>(log.Rows[1].begin() + 4, log.Rows[1].end()),
+                 (std::vector<std::string>{"FlowCal", "1.025", "1.02", "1.020"}));
+    }
+
+    // A log that is there but cannot be read is never replaced by one holding only the new
+    // row: the value is not sent and the person is told why.
+    void anUnreadableLogStopsTheChangeAndStaysWhole_data() {
+        QTest::addColumn<bool>("folderInItsPlace");
+        QTest::newRow("a folder where the log is") << true;
+        if (geteuid() != 0) // the system's administrator reads every file
+            QTest::newRow("a log this account may not read") << false;
+    }
+    void anUnreadableLogStopsTheChangeAndStaysWhole() {
+        QFETCH(bool, folderInItsPlace);
+        CalRig rig;
+        rig.fillFromUnit();
+        const QString logPath = QString::fromStdString(ExeDir + "CalData/00099.csv");
+        QDir().mkpath(QString::fromStdString(ExeDir + "CalData"));
+        const QByteArray kept = "Time,Login,Model,Serial,Parameter,Before,Sent,After\r\n"
+                                "2026-01-01T00:00:00+00:00,x,VELA,00099,FlowCal,1,2,2\r\n";
+        if (folderInItsPlace) {
+            QVERIFY(QDir().mkpath(logPath));
+        } else {
+            writeFile(logPath, kept);
+            QFile::setPermissions(logPath, QFileDevice::Permissions());
+        }
+        typeNewValue(*rig.window, rig.row("FlowCal"), "1.02");
+        const QByteArray before = rig.received();
+        rig.window->actSet->trigger();
+        QCOMPARE(rig.received(), before);
+        QCOMPARE(rig.env.dialogs.tasks().size(), size_t(1));
+        QVERIFY2(QString::fromStdString(rig.env.dialogs.tasks()[0].task.content +
+                                        rig.env.dialogs.tasks()[0].task.instruction)
+                     .contains("calibration log"),
+                 rig.env.dialogs.tasks()[0].task.content.c_str());
+        if (folderInItsPlace) {
+            QVERIFY(QFileInfo(logPath).isDir());
+        } else {
+            QFile::setPermissions(logPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QFile file(logPath);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), kept);
+        }
+        // A restore is held the same way.
+        rig.env.dialogs.taskAnswers = {kFirstButtonResult};
+        const QByteArray beforeRestore = rig.received();
+        if (!folderInItsPlace)
+            QFile::setPermissions(logPath, QFileDevice::Permissions());
+        rig.window->actResetCal->trigger();
+        QCOMPARE(rig.received(), beforeRestore);
+    }
+
+    // Commands typed in the terminal that change the calibration are logged before they go
+    // out, as the calibration window logs its own; other commands are not.
+    void terminalCalibrationCommandsAreLogged_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("row"); // Parameter, Before, Sent, After; empty: no row
+        QTest::newRow("a calibration value")
+            << "FlowCal=1.02" << QStringList{"FlowCal", "1.025", "1.02", ""};
+        QTest::newRow("any letter case")
+            << "flowcal=1.03" << QStringList{"flowcal", "1.025", "1.03", ""};
+        QTest::newRow("restore") << "restore" << QStringList{"", "", "restore", ""};
+        QTest::newRow("reset") << "Reset" << QStringList{"", "", "Reset", ""};
+        QTest::newRow("the summary is no change") << "summary" << QStringList{};
+        QTest::newRow("show is no change") << "show" << QStringList{};
+    }
+    void terminalCalibrationCommandsAreLogged() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, row);
+        CalRig rig;
+        QVERIFY(rig.link->QueryShow());
+        CommandHistory history;
+        TfrmVRXTalk talk(*rig.link, history);
+        talk.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&talk));
+        talk.edtCmd->setText(typed);
+        talk.btnSend->click();
+        QTRY_VERIFY(rig.received().contains(typed.toLower().toLatin1() + "\r"));
+        const StrictCsv log =
+            ReadCsvStrictly(ReadWholeFile(ExeDir + "CalData/00099.csv").value_or(""));
+        if (row.isEmpty()) {
+            QCOMPARE(log.Rows.size(), size_t(0));
+            return;
+        }
+        QCOMPARE(log.Rows.size(), size_t(2));
+        QStringList logged;
+        for (size_t c = 4; c < log.Rows[1].size(); ++c)
+            logged << QString::fromStdString(log.Rows[1][c]);
+        QCOMPARE(logged, row);
+        QCOMPARE(QString::fromStdString(log.Rows[1][3]), QString("00099"));
+    }
+
+    void theTerminalsResetButtonIsLogged() {
+        CalRig rig;
+        QVERIFY(rig.link->QueryShow());
+        CommandHistory history;
+        TfrmVRXTalk talk(*rig.link, history);
+        talk.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&talk));
+        auto* reset = talk.findChild<QToolButton*>("tbReset");
+        QVERIFY(reset);
+        reset->click();
+        QTRY_VERIFY(rig.received().contains("reset\r"));
+        const StrictCsv log =
+            ReadCsvStrictly(ReadWholeFile(ExeDir + "CalData/00099.csv").value_or(""));
+        QCOMPARE(log.Rows.size(), size_t(2));
+        QCOMPARE(log.Rows[1][6], std::string("reset"));
     }
 };
 

@@ -7,6 +7,9 @@
 #include "fVRXJob.h"
 #include "fVRXLink.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -628,12 +631,77 @@ private slots:
         QVERIFY2(printed.contains("1.250"), qPrintable(printed));
     }
 
+    // Text a job file cannot hold is refused where it is typed or pasted, with a box naming
+    // the characters in the window's language; nothing is saved as "?".
+    void textAJobFileCannotHoldIsRefusedWhereTyped_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("operators, English")
+            << "edtOperators" << QString::fromUtf8("北京 Team") << " Team"
+            << QString::fromUtf8("\"北\", \"京\"") << int(kLanguageEnglish)
+            << QByteArray("OPERATORS= Team\r\n");
+        QTest::newRow("site, Spanish, accents kept")
+            << "edtSiteName" << QString::fromUtf8("Peña Ωmega €") << QString::fromUtf8("Peña mega €")
+            << QString::fromUtf8("\"Ω\"") << int(kLanguageSpanish)
+            << QByteArray("SITENAME=Pe\xF1" "a mega \x80\r\n");
+        QTest::newRow("notes") << "memNotes" << QString::fromUtf8("ok 🙂 done") << "ok  done"
+                               << QString::fromUtf8("\"🙂\"") << int(kLanguageEnglish)
+                               << QByteArray("NOTE0=ok  done\r\n");
+    }
+    void textAJobFileCannotHoldIsRefusedWhereTyped() {
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, named);
+        QFETCH(int, language);
+        QFETCH(QByteArray, stored);
+        m_main->siLangDispatcher1.SetActiveLanguage(language);
+        TfrmJob* job = openDownloaded(kWeighable);
+        QWidget* target = job->findChild<QWidget*>(control);
+        QVERIFY(target);
+        target->setFocus();
+        if (control == "memNotes")
+            job->memNotes->insertPlainText(typed); // as a paste puts it in
+        else
+            QTest::keyClicks(target, typed);
+        const QString shown = control == "memNotes"
+                                  ? job->memNotes->toPlainText()
+                                  : job->findChild<QLineEdit*>(control)->text();
+        QCOMPARE(shown, kept);
+        const auto boxes = m_env->dialogs.tasks();
+        QVERIFY(!boxes.empty());
+        const QString content = QString::fromStdString(boxes.back().task.content);
+        QVERIFY2(content.endsWith(named), qPrintable(content));
+        QVERIFY2(content.contains(language == kLanguageSpanish ? "Windows-1252, que"
+                                                               : "Windows-1252 character set"),
+                 qPrintable(content));
+        QVERIFY(job->btnSaveClick());
+        QFile saved(m_env->path("JOB1.VLA"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray file = saved.readAll();
+        QVERIFY2(file.contains(stored), file.constData());
+        QVERIFY(!file.contains('?'));
+        m_main->siLangDispatcher1.SetActiveLanguage(kLanguageEnglish);
+    }
+
     // The test job with weights typed and saved, then one weight changed and saved: the
     // History view lists its origin, the original entry and one amendment with the old and
     // new value and the login name; the printed report holds the amendments; the file
     // changed with a text editor shows the warning when it is opened, an untouched one not.
     void historyTracesEveryChange() {
-        qputenv("USER", "lab-tech");
+        // The account the program runs as, whatever the environment claims.
+        qputenv("USER", "QA Manager");
+        qputenv("LOGNAME", "QA Manager");
+        const passwd* account = getpwuid(geteuid());
+        QVERIFY(account);
+        QString login = QString::fromUtf8(account->pw_name);
+        const QString gecos = QString::fromUtf8(account->pw_gecos).section(',', 0, 0);
+        if (!gecos.isEmpty() && gecos != login)
+            login += " (" + gecos + ")";
         m_main->CreateTestJob();
         TfrmJob* job = m_main->findChildren<TfrmJob*>().back();
         QTest::keyClicks(field(job, "edtFinalWt"), "12.345");
@@ -645,10 +713,12 @@ private slots:
 
         const QStringList rows = historyRows(job);
         QCOMPARE(rows.size(), 4);
-        QVERIFY2(rows[0].contains("|lab-tech|Downloaded|||"), qPrintable(rows[0]));
-        QVERIFY2(rows[1].endsWith("|lab-tech|Entered|Final Wt||12.345"), qPrintable(rows[1]));
-        QVERIFY2(rows[2].endsWith("|lab-tech|Entered|Initial Wt||12.300"), qPrintable(rows[2]));
-        QVERIFY2(rows[3].endsWith("|lab-tech|Amended|Final Wt|12.345|12.400"), qPrintable(rows[3]));
+        QVERIFY2(rows[0].contains("|" + login + "|Downloaded|||"), qPrintable(rows[0]));
+        QVERIFY2(rows[1].endsWith("|" + login + "|Entered|Final Wt||12.345"), qPrintable(rows[1]));
+        QVERIFY2(rows[2].endsWith("|" + login + "|Entered|Initial Wt||12.300"),
+                 qPrintable(rows[2]));
+        QVERIFY2(rows[3].endsWith("|" + login + "|Amended|Final Wt|12.345|12.400"),
+                 qPrintable(rows[3]));
         const QRegularExpression isoTime(
             "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d\\|");
         QVERIFY2(isoTime.match(rows[3]).hasMatch(), qPrintable(rows[3]));
@@ -663,7 +733,8 @@ private slots:
         QVERIFY(text.waitForFinished(30000));
         const QString printed = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(printed.contains("Amendments:"), qPrintable(printed));
-        const QRegularExpression amendment("lab-tech +FINALWT: 12.345 . 12.400");
+        const QRegularExpression amendment(QRegularExpression::escape(account->pw_name) +
+                                           " +Amended +Final Wt: 12.345 . 12.400");
         QVERIFY2(amendment.match(printed).hasMatch(), qPrintable(printed));
 
         const QString saved = m_env->path("JOBS") + "/" + cell(job, "lblJobFile");
@@ -685,7 +756,8 @@ private slots:
         QVERIFY(edited);
         QVERIFY(edited->lblChangedOutside->isVisible());
         QCOMPARE(edited->lblChangedOutside->text(),
-                 QString("This file was changed outside VRX Link since it was last saved"));
+                 QString("This file was changed outside VRX Link since it was last saved: "
+                         "Final Wt"));
         // Readable on the teal panel the window has in the first theme.
         const double contrast =
             StrongestContrast(edited->lblChangedOutside, edited->palette().color(QPalette::Window));
@@ -694,7 +766,7 @@ private slots:
         QVERIFY(!edited->lblChangedOutside->isVisible());
         const QStringList after = historyRows(edited);
         QCOMPARE(after.size(), 5);
-        QVERIFY2(after[4].endsWith("|lab-tech|File changed outside VRX Link|||"),
+        QVERIFY2(after[4].endsWith("||Changed outside|Final Wt|12.400|13.000"),
                  qPrintable(after[4]));
     }
 };

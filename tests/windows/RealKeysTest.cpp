@@ -92,6 +92,20 @@ private slots:
         QVERIFY(m_env->dialogs.shown.empty());
     }
 
+    // A character a job file cannot hold, typed on a real keyboard, never reaches the field;
+    // the box names it once and the keys around it arrive.
+    void aCharacterTheFileCannotHoldIsRefusedAsTyped() {
+        QPointer<TfrmJob> job = openJob();
+        auto* operators = job->findChild<QLineEdit*>("edtOperators");
+        QVERIFY(FocusForReal(job, operators));
+        QVERIFY(PressRealKeys({"A", "Greek_OMEGA", "n", "a"}));
+        QCOMPARE(operators->text(), QString("Ana"));
+        QCOMPARE(m_env->dialogs.tasks().size(), size_t(1));
+        QVERIFY2(QString::fromStdString(m_env->dialogs.tasks()[0].task.content)
+                     .endsWith(QString::fromUtf8("\"Ω\"")),
+                 m_env->dialogs.tasks()[0].task.content.c_str());
+    }
+
     // Leaving a weight field shows the weight as the file stores it.
     void weightsShowThreeDecimalsOnceTheFieldIsLeft() {
         QPointer<TfrmJob> job = openJob();
@@ -124,7 +138,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(history));
         QVERIFY(QTest::qWaitFor([history] { return history->lvHistory->hasFocus(); }, 2000));
         QTreeWidget* list = history->lvHistory;
-        QCOMPARE(list->topLevelItemCount(), 3);
+        // The untouched initial weight is no entry: nobody entered it.
+        QCOMPARE(list->topLevelItemCount(), 2);
         QCOMPARE(list->topLevelItem(0)->text(2), QString("Downloaded"));
         QCOMPARE(list->topLevelItem(1)->text(3), QString("Final Wt"));
         QCOMPARE(list->topLevelItem(1)->text(5), QString("2.500"));
