@@ -46,7 +46,9 @@ QVariant TLibraryModel::data(const QModelIndex& index, int role) const {
             return row.FilePath;
         return LibraryCellText(row, column, m_outsideWords);
     }
-    if (role == Qt::TextAlignmentRole && column >= TLibraryColumn::FinalWt)
+    // Figures line up at the right; the changed-outside notice is words, read from the left.
+    if (role == Qt::TextAlignmentRole && column >= TLibraryColumn::FinalWt &&
+        column != TLibraryColumn::ChangedOutside)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
