@@ -1,5 +1,6 @@
 #include "DesktopPalette.h"
 #include "JobHistoryView.h"
+#include "NotesEdit.h"
 #include "ScreenReader.h"
 #include "TestFiles.h"
 #include "Theme.h"
@@ -664,10 +665,14 @@ private slots:
         QWidget* target = job->findChild<QWidget*>(control);
         QVERIFY(target);
         target->setFocus();
-        if (control == "memNotes")
+        if (control == "memNotes") {
             job->memNotes->insertPlainText(typed); // as a paste puts it in
-        else
-            QTest::keyClicks(target, typed);
+        } else {
+            // Key by key, each with its text, as a keyboard or an input method gives them.
+            for (const QChar c : typed)
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key(c.toUpper().unicode()),
+                                    QString(c), Qt::NoModifier);
+        }
         const QString shown = control == "memNotes"
                                   ? job->memNotes->toPlainText()
                                   : job->findChild<QLineEdit*>(control)->text();
