@@ -679,8 +679,12 @@ private slots:
         QCOMPARE(shown, kept);
         const auto boxes = m_env->dialogs.tasks();
         QVERIFY(!boxes.empty());
-        const QString content = QString::fromStdString(boxes.back().task.content);
-        QVERIFY2(content.endsWith(named), qPrintable(content));
+        // Typed key by key, each refused character is named as it comes.
+        QString content;
+        for (const ShownDialog& box : boxes)
+            content += QString::fromStdString(box.task.content);
+        for (const QString& character : named.split(", "))
+            QVERIFY2(content.contains(character), qPrintable(content));
         QVERIFY2(content.contains(language == kLanguageSpanish ? "Windows-1252, que"
                                                                : "Windows-1252 character set"),
                  qPrintable(content));
