@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +51,87 @@ TEST(CalibrationLog, AppendsRowsThatReadBackExactly) {
     AppendCalLog(path, second);
     EXPECT_EQ(ReadCalLog(path), (std::vector<TCalLogEntry>{first[0], second[0]}));
     std::filesystem::remove_all(folder);
+}
+
+// Rows written before the values go out, then completed: the rows before them stay, the
+// pending ones are replaced by what was sent, in their place.
+TEST(CalibrationLog, PendingRowsAreCompletedInTheirPlace) {
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("vrx-calpend-" + std::to_string(getpid())))
+            .string();
+    std::filesystem::create_directories(folder);
+    const std::string path = CalLogPath(folder, "00099");
+    const std::vector<TCalLogEntry> earlier = {change("Tcal", "1", "2", "2")};
+    AppendCalLog(path, earlier);
+    const std::vector<TCalLogEntry> pending = {change("FlowCal", "1.025", "1.02", ""),
+                                               change("PumpSlope", "1.000", "1.1", "")};
+    EXPECT_EQ(BeginCalLog(path, pending), 1u);
+    EXPECT_EQ(ReadCalLog(path), (std::vector<TCalLogEntry>{earlier[0], pending[0], pending[1]}));
+    // Only the first went out (the port failed after it).
+    const std::vector<TCalLogEntry> done = {change("FlowCal", "1.025", "1.02", "1.020")};
+    CompleteCalLog(path, 1, pending.size(), done);
+    EXPECT_EQ(ReadCalLog(path), (std::vector<TCalLogEntry>{earlier[0], done[0]}));
+    std::filesystem::remove_all(folder);
+}
+
+// A log that is there but cannot be read is never replaced: writing to it throws and leaves it.
+TEST(CalibrationLog, AnUnreadableLogIsNeverReplaced) {
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("vrx-calbad-" + std::to_string(getpid())))
+            .string();
+    const std::string path = CalLogPath(folder, "00099");
+    std::filesystem::create_directories(path); // a folder in the log's place
+    EXPECT_THROW(BeginCalLog(path, {change("FlowCal", "1", "2", "")}), std::exception);
+    EXPECT_THROW(AppendCalLog(path, {change("FlowCal", "1", "2", "")}), std::exception);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    std::filesystem::remove_all(folder);
+}
+
+struct TerminalCase {
+    const char* name;
+    const char* command;
+    bool logged;
+};
+
+class TerminalCommand : public testing::TestWithParam<TerminalCase> {};
+
+TEST_P(TerminalCommand, IsLoggedWhenItChangesTheCalibration) {
+    const std::vector<std::string> listing = {"FlowCal=1.025", "Mystery=4", "SN=00099"};
+    EXPECT_EQ(IsCalibrationCommand(GetParam().command, listing), GetParam().logged);
+}
+
+const TerminalCase kTerminalCases[] = {
+    {"ListedName", "FlowCal=1.02", true},
+    {"ListedNameOtherCase", "flowcal=1.02", true},
+    {"NameOnlyTheListingKnows", "Mystery=5", true},
+    {"NameOfTheCommandListNotListed", "PumpSlope=1.1", true},
+    {"Restore", "restore", true},
+    {"ResetWithBlanks", " Reset ", true},
+    {"Summary", "summary", false},
+    {"Show", "show", false},
+    {"Save", "save", false},
+    {"UnknownName", "Nothing=1", false},
+    {"NoName", "=1", false},
+};
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalCommand, testing::ValuesIn(kTerminalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CalibrationLog, TerminalRowsGiveTheListedValueAndTheValueSent) {
+    const std::vector<std::string> listing = {"FlowCal=1.025", "SN=00099"};
+    EXPECT_EQ(CalTerminalEntries("FlowCal=1.02", listing, kCommon),
+              (std::vector<TCalLogEntry>{change("FlowCal", "1.025", "1.02", "")}));
+    EXPECT_EQ(CalTerminalEntries("Reset", listing, kCommon),
+              (std::vector<TCalLogEntry>{change("", "", "Reset", "")}));
+}
+
+// The login is the account the program runs as, whatever the environment says.
+TEST(EditStamp, LoginIsTheAccountNotTheEnvironment) {
+    setenv("USER", "QA Manager", 1);
+    setenv("LOGNAME", "QA Manager", 1);
+    const passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(LoginName(), account->pw_name);
+    EXPECT_EQ(CurrentEditStamp().Login, account->pw_name);
 }
 
 TEST(EditStamp, IsoTimeCarriesTheOffsetFromUtc) {

@@ -790,9 +790,11 @@ private slots:
         if (notice.isEmpty()) {
             QVERIFY(!printed.text.contains("VRX Link:"));
         } else {
-            const qsizetype at = printed.text.indexOf(notice);
-            QVERIFY2(at >= 0, qPrintable(printed.text));
-            QVERIFY(at < printed.text.indexOf(language == kLanguageSpanish ? "Versi" : "Version:"));
+            // The PDF's text joins "fi" into one ligature character.
+            const QString text = QString(printed.text).replace(QChar(0xFB01), "fi");
+            const qsizetype at = text.indexOf(notice);
+            QVERIFY2(at >= 0, qPrintable(text));
+            QVERIFY(at < text.indexOf(language == kLanguageSpanish ? "Versi" : "Version:"));
         }
     }
 

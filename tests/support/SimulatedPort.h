@@ -52,6 +52,8 @@ public:
     // The terminal itself (/dev/pts/N).
     QString Device() const { return m_device; }
     QString Folder() const { return m_folder.path(); }
+    // The simulator's process, for a test that must end it itself.
+    qint64 ProcessId() const { return m_sim.processId(); }
     // Every byte the unit has received so far.
     QByteArray Received() const {
         QFile file(transcriptPath());

@@ -16,13 +16,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -35,6 +38,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstdio>
 
 using namespace std::chrono_literals;
 
@@ -919,6 +923,64 @@ private slots:
         QCOMPARE(log.Rows.size(), size_t(2));
         QCOMPARE(std::vector<std::string>(log.Rows[1].begin() + 4, log.Rows[1].end()),
                  (std::vector<std::string>{"FlowCal", "1.025", "1.02", "1.020"}));
+    }
+
+    // The program killed (SIGKILL) the moment the unit has received a new value, before it
+    // could list it again: the log on disk already holds the value's row, with the value
+    // before and the value sent. The program is this test run again, with the slot below.
+    void killedBetweenSendingAndLogging() {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VRXLINK_TEST_KILL_CHILD", "1");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {"setParametersUntilKilled"});
+        QVERIFY(child.waitForReadyRead(20000));
+        QString folder, sim;
+        while (folder.isEmpty() || sim.isEmpty()) {
+            const QString line = QString::fromUtf8(child.readLine()).trimmed();
+            if (line.startsWith("FOLDER="))
+                folder = line.mid(7);
+            else if (line.startsWith("SIM="))
+                sim = line.mid(4);
+            else if (!child.canReadLine() && !child.waitForReadyRead(20000))
+                QFAIL("the program did not say where it works");
+        }
+        const auto cleanUp = qScopeGuard([&] {
+            if (const qint64 pid = sim.toLongLong(); pid > 0)
+                ::kill(pid_t(pid), SIGTERM);
+            QDir(folder).removeRecursively();
+        });
+        QFile transcript(folder + "/transcript.bin");
+        QElapsedTimer waited;
+        waited.start();
+        while (!(transcript.open(QIODevice::ReadOnly) &&
+                 transcript.readAll().contains("FlowCal=1.02"))) {
+            transcript.close();
+            QVERIFY2(waited.elapsed() < 20000, "the value never reached the unit");
+            QTest::qSleep(1);
+        }
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished(5000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        const StrictCsv log = ReadCsvStrictly(
+            ReadWholeFile((folder + "/CalData/00099.csv").toStdString()).value_or(""));
+        QVERIFY2(log.Error.empty(), log.Error.c_str());
+        QCOMPARE(log.Rows.size(), size_t(2));
+        QCOMPARE(std::vector<std::string>(log.Rows[1].begin() + 4, log.Rows[1].end()),
+                 (std::vector<std::string>{"FlowCal", "1.025", "1.02", ""}));
+    }
+    // The program killed above: sets a value on a slow unit, after saying where it works.
+    void setParametersUntilKilled() {
+        if (qEnvironmentVariableIsEmpty("VRXLINK_TEST_KILL_CHILD"))
+            QSKIP("run by killedBetweenSendingAndLogging as a program of its own");
+        auto* rig = new CalRig({"--fast", "--fault", "slow", "--delay", "150"}); // never ended
+        rig->fillFromUnit();
+        typeNewValue(*rig->window, rig->row("FlowCal"), "1.02");
+        std::printf("FOLDER=%s\nSIM=%lld\n", ExeDir.substr(0, ExeDir.size() - 1).c_str(),
+                    static_cast<long long>(rig->unit->ProcessId()));
+        std::fflush(stdout);
+        rig->window->actSet->trigger();
+        QTest::qWait(60000); // killed long before
     }
 
     // A log that is there but cannot be read is never replaced by one holding only the new

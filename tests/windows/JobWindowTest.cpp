@@ -1,5 +1,6 @@
 #include "DesktopPalette.h"
 #include "JobHistoryView.h"
+#include "NotesEdit.h"
 #include "ScreenReader.h"
 #include "TestFiles.h"
 #include "Theme.h"
@@ -664,18 +665,26 @@ private slots:
         QWidget* target = job->findChild<QWidget*>(control);
         QVERIFY(target);
         target->setFocus();
-        if (control == "memNotes")
+        if (control == "memNotes") {
             job->memNotes->insertPlainText(typed); // as a paste puts it in
-        else
-            QTest::keyClicks(target, typed);
+        } else {
+            // Key by key, each with its text, as a keyboard or an input method gives them.
+            for (const QChar c : typed)
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key(c.toUpper().unicode()),
+                                    QString(c), Qt::NoModifier);
+        }
         const QString shown = control == "memNotes"
                                   ? job->memNotes->toPlainText()
                                   : job->findChild<QLineEdit*>(control)->text();
         QCOMPARE(shown, kept);
         const auto boxes = m_env->dialogs.tasks();
         QVERIFY(!boxes.empty());
-        const QString content = QString::fromStdString(boxes.back().task.content);
-        QVERIFY2(content.endsWith(named), qPrintable(content));
+        // Typed key by key, each refused character is named as it comes.
+        QString content;
+        for (const ShownDialog& box : boxes)
+            content += QString::fromStdString(box.task.content);
+        for (const QString& character : named.split(", "))
+            QVERIFY2(content.contains(character), qPrintable(content));
         QVERIFY2(content.contains(language == kLanguageSpanish ? "Windows-1252, que"
                                                                : "Windows-1252 character set"),
                  qPrintable(content));
