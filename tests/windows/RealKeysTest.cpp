@@ -8,6 +8,7 @@
 #include "fVRXLink.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -92,17 +93,21 @@ private slots:
         QVERIFY(m_env->dialogs.shown.empty());
     }
 
-    // A character a job file cannot hold, typed on a real keyboard, never reaches the field;
-    // the box names it once and the keys around it arrive.
+    // Text a job file cannot hold, pasted with the real keyboard's Ctrl+V (as an input method
+    // commits it too), never reaches the field; the box names each character once and the rest
+    // of the text arrives. (A keysym the keyboard map lacks reaches no X client reliably, so
+    // the foreign characters come through the clipboard.)
     void aCharacterTheFileCannotHoldIsRefusedAsTyped() {
         QPointer<TfrmJob> job = openJob();
         auto* operators = job->findChild<QLineEdit*>("edtOperators");
         QVERIFY(FocusForReal(job, operators));
-        QVERIFY(PressRealKeys({"A", "Greek_OMEGA", "n", "a"}));
-        QCOMPARE(operators->text(), QString("Ana"));
+        operators->clear();
+        QApplication::clipboard()->setText(QString::fromUtf8("北京 Team"));
+        QVERIFY(PressRealKeys({"A", "ctrl+v", "n", "a"}));
+        QCOMPARE(operators->text(), QString("A Teamna"));
         QCOMPARE(m_env->dialogs.tasks().size(), size_t(1));
         QVERIFY2(QString::fromStdString(m_env->dialogs.tasks()[0].task.content)
-                     .endsWith(QString::fromUtf8("\"Ω\"")),
+                     .endsWith(QString::fromUtf8("\"北\", \"京\"")),
                  m_env->dialogs.tasks()[0].task.content.c_str());
     }
 
