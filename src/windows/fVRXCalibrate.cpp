@@ -464,9 +464,13 @@ TCalLogEntry TfrmCalibrate::logStamp(const std::vector<std::string>& listing) co
     return common;
 }
 
-std::optional<size_t> TfrmCalibrate::logBeforeSending(const std::vector<TCalLogEntry>& pending) {
+std::optional<size_t> TfrmCalibrate::logBeforeSending(const std::string& serial,
+                                                      const std::vector<TCalLogEntry>& pending) {
+    // Nothing that changes a value (only empty new values): the log is left untouched.
+    if (pending.empty())
+        return 0;
     try {
-        return BeginCalLog(calLogPath(pending.front().Serial), pending);
+        return BeginCalLog(calLogPath(serial), pending);
     } catch (const TVrxError& e) {
         ShowExceptionBox(e.what());
         return std::nullopt;
@@ -479,6 +483,8 @@ std::string TfrmCalibrate::calLogPath(const std::string& serial) const {
 
 void TfrmCalibrate::logAfterSending(const std::string& serial, size_t at, size_t pendingCount,
                                     const std::vector<TCalLogEntry>& done) {
+    if (pendingCount == 0 && done.empty())
+        return;
     try {
         CompleteCalLog(calLogPath(serial), at, pendingCount, done);
     } catch (const TVrxError& e) {
@@ -565,7 +571,7 @@ void TfrmCalibrate::actSetExecute() {
     const TCalLogEntry stamp = logStamp(before);
     // Logged before the first value goes out: no value reaches the unit without its row.
     const std::vector<TCalLogEntry> pending = CalSetEntries(commands, before, {}, stamp);
-    const std::optional<size_t> logged = logBeforeSending(pending);
+    const std::optional<size_t> logged = logBeforeSending(stamp.Serial, pending);
     if (!logged)
         return;
     WaitCursor wait;
@@ -596,7 +602,7 @@ void TfrmCalibrate::sendThenRefresh(const std::string& command, int timeoutMs) {
     const std::vector<std::string> before = m_link.ShowValues;
     const TCalLogEntry stamp = logStamp(before);
     const std::vector<TCalLogEntry> pending = CalUnitCommandEntries(command, before, before, stamp);
-    const std::optional<size_t> logged = logBeforeSending(pending);
+    const std::optional<size_t> logged = logBeforeSending(stamp.Serial, pending);
     if (!logged)
         return;
     WaitCursor wait;

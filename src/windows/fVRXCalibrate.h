@@ -102,7 +102,8 @@ private:
     // Appends rows to this unit's calibration log; a file error is shown.
     // The log's rows of commands about to be sent; nothing (after saying why) when the log
     // cannot be written, and then nothing may be sent.
-    std::optional<size_t> logBeforeSending(const std::vector<TCalLogEntry>& pending);
+    std::optional<size_t> logBeforeSending(const std::string& serial,
+                                           const std::vector<TCalLogEntry>& pending);
     // Completes them with what was sent and the unit's values after.
     void logAfterSending(const std::string& serial, size_t at, size_t pendingCount,
                          const std::vector<TCalLogEntry>& done);
