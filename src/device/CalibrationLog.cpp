@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -107,8 +108,13 @@ void writeLog(const std::string& path, const std::vector<TCalLogEntry>& entries)
 
 void AppendCalLog(const std::string& path, const std::vector<TCalLogEntry>& entries) {
     std::string bytes = existingLog(path);
-    if (bytes.empty())
+    if (bytes.empty()) {
+        // The first row of a unit may come before the calibration folder was ever made (a
+        // value typed in the terminal); the folder is made rather than the change refused.
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
         bytes = kHeader;
+    }
     for (const TCalLogEntry& e : entries)
         bytes += row(e);
     WriteFileSafely(path, bytes);
