@@ -987,8 +987,9 @@ private slots:
         };
         const QSet<QString> jobs = {lab + "/A.VLA", lab + "/sub/b.vla", lab + "/sub/deeper/C.VLA",
                                     lab + "/folder.VLA/D.VLA", lab + "/link.VLA"};
+        // The link back up to the folder is named, not followed round.
         const QSet<QString> skipped = {lab + "/binary.VLA", lab + "/dangling.VLA",
-                                       lab + "/pipe.VLA"};
+                                       lab + "/pipe.VLA", lab + "/sub/loop"};
 
         const CliRun list = cli({"list", "lab"});
         QCOMPARE(list.status, 8);

@@ -60,6 +60,12 @@ QString gainText(const StoredForm& form) {
     return QString::fromStdString(FormatFixed3(form.reading.value_or(0.0) - kInitialWt, "."));
 }
 
+// The gain as lists of many jobs show it (the library, list, the export): blank while the final
+// weight is missing or zero, where the job window and the report show the specified figure.
+QString listedGainText(const StoredForm& form) {
+    return form.reading.value_or(0.0) != 0.0 ? gainText(form) : QString();
+}
+
 int columnOf(const QStringList& header, const QString& name) {
     const int at = int(header.indexOf(name));
     if (at < 0)
@@ -130,6 +136,7 @@ private slots:
             const QString file = fileOf(n++);
             const QString weight = weightText(form);
             const QString gain = gainText(form);
+            const QString listedGain = listedGainText(form);
             const JobRecord record = ReadJobFile((m_folder + "/" + file).toStdString());
 
             // The job window.
@@ -148,7 +155,7 @@ private slots:
             QVERIFY(row != scan.Rows.end());
             QCOMPARE(row->FinalWt, form.reading);
             QCOMPARE(row->Text(TLibraryColumn::FinalWt), weight);
-            QCOMPARE(row->Text(TLibraryColumn::DeltaWt), gain);
+            QCOMPARE(row->Text(TLibraryColumn::DeltaWt), listedGain);
 
             // vrxlink-cli list.
             const auto line = std::find_if(listed.begin(), listed.end(), [&](const QString& l) {
@@ -157,7 +164,7 @@ private slots:
             QVERIFY2(line != listed.end(), qPrintable(file));
             const QStringList cells = line->split('\t');
             QCOMPARE(cells.value(columnOf(listHeader, "Final Wt")), weight);
-            QCOMPARE(cells.value(columnOf(listHeader, "Delta Wt")), gain);
+            QCOMPARE(cells.value(columnOf(listHeader, "Delta Wt")), listedGain);
 
             // The CSV export: the weight with a point, or the stored text when it is none.
             const auto csvRow = std::find_if(
@@ -171,7 +178,7 @@ private slots:
             else
                 QCOMPARE(csvWeight, QString::fromLatin1(form.finalWt));
             QCOMPARE(QString::fromStdString(csvRow->at(size_t(columnOf(csvHeader, "DELTAWT")))),
-                     gain);
+                     listedGain);
 
             // The printed report.
             const TJobReportFill report = FillJobReport(record, QDateTime(), QLocale::c());

@@ -148,7 +148,9 @@ private slots:
                 continue;
             }
             QString offered = entry.captured(1);
-            offered.replace("$filters", "--search --awaiting-weights --flow-outside --from --to");
+            // The list command's filters, as the script itself defines them for its commands.
+            offered.replace("$filters",
+                            QRegularExpression("local filters=\"([^\"]*)\"").match(script).captured(1));
             for (const QString& option : optionsIn(cliHelp({command, "--help"})))
                 if (!offered.split(' ').contains(option))
                     missing << command + " " + option;
