@@ -147,6 +147,8 @@ void TfrmTrends::buildWindow() {
     chtTrend = new TTrendChartView(split);
     chtTrend->setObjectName("chtTrend");
     chtTrend->setFocusPolicy(Qt::StrongFocus);
+    // Never squeezed by the table below so far that its axis captions are cut.
+    chtTrend->setMinimumHeight(360);
     auto* bottom = new QSplitter(Qt::Horizontal, split);
     lstSeries = new QListWidget(bottom);
     lstSeries->setObjectName("lstSeries");
