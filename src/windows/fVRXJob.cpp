@@ -118,7 +118,12 @@ void TfrmJob::textNotHeld(const QString& refused) {
                  siLangLinked1.GetTextOrDefault("rsNot1252M") + " " + ToUtf8(shown.join(", ")), "");
 }
 
-TfrmJob::~TfrmJob() = default;
+TfrmJob::~TfrmJob() {
+    // A weight field that has the focus says its editing finished while QWidget's destructor
+    // takes it down, after this window's own part is gone: its handlers must not run then.
+    for (QLineEdit* field : {edtFinalWt, edtInitialWt})
+        field->disconnect(this);
+}
 
 QLabel* TfrmJob::addCaption(const char* name, const QString& text, QRect geometry) {
     auto* label = new QLabel(text, this);
