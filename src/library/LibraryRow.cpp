@@ -207,8 +207,8 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
     row.DeltaWt = numberOf(row.Text(TLibraryColumn::DeltaWt), separator);
     row.ActConc = numberOf(row.Text(TLibraryColumn::ActConc), separator);
     row.StdConc = numberOf(row.Text(TLibraryColumn::StdConc), separator);
-    row.ActVolume = ParseStoredNumber(record.GetJobValue("M3A"), separator);
-    row.StdVolume = ParseStoredNumber(record.GetJobValue("M3S"), separator);
+    row.ActVolume = StoredJobNumber(record, "M3A", separator);
+    row.StdVolume = StoredJobNumber(record, "M3S", separator);
 
     if (const auto flow = ComputeFlowCheck(record, context.TolerancePercent, separator)) {
         row.FlowDeviationPercent = flow->DeviationPercent;

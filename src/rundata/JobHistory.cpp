@@ -3,6 +3,8 @@
 #include "JobFile.h"
 #include "NumberText.h"
 #include "Sha256.h"
+#include "StoredNumber.h"
+#include "StrngLib.h"
 
 #include <algorithm>
 #include <array>
@@ -246,10 +248,11 @@ bool SameFieldValue(std::string_view field, std::string_view a, std::string_view
         return true;
     if (field != "FINALWT" && field != "INITIALWT")
         return false;
+    // Read as every other place reads a stored weight; a blank one is 0.
     const auto weight = [](std::string_view text) -> std::optional<double> {
-        if (text.find_first_not_of(' ') == std::string_view::npos)
+        if (Trim(text).empty())
             return 0.0;
-        return ParseStoredNumber(text, ".");
+        return ReadStoredNumber(text, ".");
     };
     const auto x = weight(a), y = weight(b);
     return x && y && std::llround(*x * 1000.0) == std::llround(*y * 1000.0);
