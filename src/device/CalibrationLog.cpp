@@ -145,6 +145,23 @@ std::vector<TCalLogEntry> CalTerminalEntries(const std::string& command,
     return CalSetEntries({text}, listing, {}, common);
 }
 
+std::vector<TCalLogEntry> CalTerminalCompleted(std::vector<TCalLogEntry> pending,
+                                               const std::vector<std::string>& reply) {
+    for (TCalLogEntry& entry : pending) {
+        if (entry.Parameter.empty())
+            continue;
+        const std::string key = MatchKey(Utf8ToCp1252(entry.Parameter));
+        for (const std::string& line : reply) {
+            const TNameValue answered = SplitNameValue(line);
+            if (!answered.Name.empty() && MatchKey(answered.Name) == key) {
+                entry.After = Cp1252ToUtf8(Trim(answered.Value));
+                break;
+            }
+        }
+    }
+    return pending;
+}
+
 bool IsCalibrationCommand(std::string_view command, const std::vector<std::string>& listing) {
     const std::string text = Trim(command);
     const TNameValue set = SplitNameValue(text);

@@ -52,10 +52,15 @@ void CompleteCalLog(const std::string& path, size_t at, size_t pendingCount,
 // `listing` is the unit's last "show" listing, whose names are its calibration variables.
 bool IsCalibrationCommand(std::string_view command, const std::vector<std::string>& listing);
 // The row of such a command typed in the terminal, written before it is sent: the value in
-// the unit's last listing and the value sent (the terminal lists nothing afterwards).
+// the unit's last listing and the value sent.
 std::vector<TCalLogEntry> CalTerminalEntries(const std::string& command,
                                              const std::vector<std::string>& listing,
                                              const TCalLogEntry& common);
+// The terminal's rows completed by lines the unit sent after the command (Windows-1252): each
+// row's After is the value the unit answered for its parameter ("FlowCal=1.020"), left empty
+// while no line names it (a refusal, a restore).
+std::vector<TCalLogEntry> CalTerminalCompleted(std::vector<TCalLogEntry> pending,
+                                               const std::vector<std::string>& reply);
 // The log's rows in file order, header left out; none for a missing file.
 std::vector<TCalLogEntry> ReadCalLog(const std::string& path);
 // The rows of a log's bytes.

@@ -319,20 +319,39 @@ bool TfrmVRXTalk::ListBox1KeyDown(QKeyEvent* event) {
 }
 
 bool TfrmVRXTalk::logCalibration(const std::string& command) {
+    // Whatever is sent next is not the answer to an earlier command.
+    m_pendingCalLog.reset();
     if (!IsCalibrationCommand(command, m_link.ShowValues))
         return true;
     TCalLogEntry common;
     common.When = IsoTimeWithOffset(QDateTime::currentDateTime());
     common.Login = LoginName();
     common.Serial = Cp1252ToUtf8(FirstValueOf(m_link.ShowValues, "SN"));
+    TPendingCalLog pending{CalLogPath(ExeDir + "CalData", common.Serial), 0,
+                           CalTerminalEntries(command, m_link.ShowValues, common)};
     try {
-        AppendCalLog(CalLogPath(ExeDir + "CalData", common.Serial),
-                     CalTerminalEntries(command, m_link.ShowValues, common));
+        pending.At = BeginCalLog(pending.Path, pending.Rows);
     } catch (const TVrxError& e) {
         ShowExceptionBox(e.what());
         return false;
     }
+    m_pendingCalLog = std::move(pending);
     return true;
+}
+
+void TfrmVRXTalk::completeCalibrationLog(const std::string& line) {
+    if (!m_pendingCalLog)
+        return;
+    const std::vector<TCalLogEntry> done = CalTerminalCompleted(m_pendingCalLog->Rows, {line});
+    if (done == m_pendingCalLog->Rows)
+        return;
+    const TPendingCalLog pending = std::move(*m_pendingCalLog);
+    m_pendingCalLog.reset();
+    try {
+        CompleteCalLog(pending.Path, pending.At, pending.Rows.size(), done);
+    } catch (const TVrxError& e) {
+        ShowExceptionBox(e.what());
+    }
 }
 
 void TfrmVRXTalk::SendCmd(const std::string& command) {
@@ -408,6 +427,7 @@ void TfrmVRXTalk::DataCapture3StringPacket(const std::string& message) {
     for (const std::string& line : TalkReplyLines(message)) {
         appendReplyLine(line, arrived);
         logEntry(false, line, arrived);
+        completeCalibrationLog(line);
     }
 }
 

@@ -12,6 +12,7 @@
 // reports them.
 #pragma once
 
+#include "CalibrationLog.h"
 #include "LineCapture.h"
 #include "TalkFrame.h"
 #include "TalkPortStatus.h"
@@ -126,6 +127,9 @@ private:
     // Logs a command that changes the unit's calibration before it is sent; false (after
     // saying why) when the log cannot be written, and then it must not be sent.
     bool logCalibration(const std::string& command);
+    // Completes the rows of the last calibration command with the value the unit answers,
+    // when a line received names it.
+    void completeCalibrationLog(const std::string& line);
     void refuseCommand(TalkTextRefusal refusal);
     void DataCapture3StringPacket(const std::string& message);
     void appendReplyLine(const std::string& line, const QDateTime& arrived);
@@ -157,4 +161,11 @@ private:
     std::unique_ptr<TTalkSessionLog> m_log;
     bool m_logFailureShown = false;
     TRawRowCutter m_rawReceived;
+    // The log rows of a calibration command sent, until the unit answers it.
+    struct TPendingCalLog {
+        std::string Path;
+        size_t At = 0;
+        std::vector<TCalLogEntry> Rows;
+    };
+    std::optional<TPendingCalLog> m_pendingCalLog;
 };

@@ -124,6 +124,30 @@ TEST(CalibrationLog, TerminalRowsGiveTheListedValueAndTheValueSent) {
               (std::vector<TCalLogEntry>{change("", "", "Reset", "")}));
 }
 
+// Lines the unit sends after a terminal command complete its row with the value it kept.
+TEST(CalibrationLog, TerminalRowsAreCompletedByTheUnitsAnswer) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> received;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"value answered", {"FlowCal=1.020"}, "1.020"},
+        {"other case and blanks", {" FLOWCAL = 1.03 "}, "1.03"},
+        {"a refusal", {"Invalid value"}, ""},
+        {"another name first", {"Tcal=1.000", "FlowCal=1.040"}, "1.040"},
+        {"nothing received", {}, ""},
+    };
+    const std::vector<TCalLogEntry> pending = {change("FlowCal", "1.025", "1.02", "")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CalTerminalCompleted(pending, c.received),
+                  (std::vector<TCalLogEntry>{change("FlowCal", "1.025", "1.02", c.after)}));
+    }
+    const std::vector<TCalLogEntry> reset = {change("", "", "Reset", "")};
+    EXPECT_EQ(CalTerminalCompleted(reset, {"Calibration restored"}), reset);
+}
+
 // The login is the account the program runs as, whatever the environment says.
 TEST(EditStamp, LoginIsTheAccountNotTheEnvironment) {
     setenv("USER", "QA Manager", 1);

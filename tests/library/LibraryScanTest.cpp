@@ -1,4 +1,5 @@
 #include "LibraryScan.h"
+#include "FileRightsAsUser.h"
 #include "JobFile.h"
 #include "JobFolderMaker.h"
 #include "LibraryWatcher.h"
@@ -89,9 +90,8 @@ TEST_F(LibraryFolder, EveryJobIsARowAndEveryUnreadableFileIsNamed) {
 TEST_F(LibraryFolder, AnUnreadableFileIsSkippedWithTheSystemsReason) {
     write("LOCKED.VLA", jobfolder::JobBytes(7));
     QFile::setPermissions(folder() + "/LOCKED.VLA", {});
-    QFile probe(folder() + "/LOCKED.VLA");
-    if (probe.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running as a user who reads files without permission (root)";
+    const TFileRightsAsUser asUser;
+    ASSERT_FALSE(QFile(folder() + "/LOCKED.VLA").open(QIODevice::ReadOnly));
     const TLibraryScan scan = ScanLibrary(context());
     EXPECT_EQ(scan.Rows.size(), size_t(kJobs + 1));
     ASSERT_EQ(scan.Skipped.size(), 3u);

@@ -4,6 +4,7 @@
 #include "CommandHistory.h"
 #include "CsvText.h"
 #include "DeviceLink.h"
+#include "FileRightsAsUser.h"
 #include "SafeFile.h"
 #include "ScreenReader.h"
 #include "SimulatedPort.h"
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -34,6 +36,7 @@
 
 #include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -988,14 +991,14 @@ private slots:
     void anUnreadableLogStopsTheChangeAndStaysWhole_data() {
         QTest::addColumn<bool>("folderInItsPlace");
         QTest::newRow("a folder where the log is") << true;
-        if (geteuid() != 0) // the system's administrator reads every file
-            QTest::newRow("a log this account may not read") << false;
+        QTest::newRow("another account's log, mode 0600") << false;
     }
     void anUnreadableLogStopsTheChangeAndStaysWhole() {
         QFETCH(bool, folderInItsPlace);
         CalRig rig;
         rig.fillFromUnit();
         const QString logPath = QString::fromStdString(ExeDir + "CalData/00099.csv");
+        const QByteArray encodedLog = QFile::encodeName(logPath);
         QDir().mkpath(QString::fromStdString(ExeDir + "CalData"));
         const QByteArray kept = "Time,Login,Model,Serial,Parameter,Before,Sent,After\r\n"
                                 "2026-01-01T00:00:00+00:00,x,VELA,00099,FlowCal,1,2,2\r\n";
@@ -1003,43 +1006,50 @@ private slots:
             QVERIFY(QDir().mkpath(logPath));
         } else {
             writeFile(logPath, kept);
-            QFile::setPermissions(logPath, QFileDevice::Permissions());
+            // The superuser can give the log away; an ordinary account makes its own unreadable.
+            const bool givenAway = ::chown(encodedLog.constData(), 65534, 65534) == 0;
+            QCOMPARE(::chmod(encodedLog.constData(), givenAway ? 0600 : 0), 0);
         }
-        typeNewValue(*rig.window, rig.row("FlowCal"), "1.02");
-        const QByteArray before = rig.received();
-        rig.window->actSet->trigger();
-        QCOMPARE(rig.received(), before);
-        QCOMPARE(rig.env.dialogs.tasks().size(), size_t(1));
-        QVERIFY2(QString::fromStdString(rig.env.dialogs.tasks()[0].task.content +
-                                        rig.env.dialogs.tasks()[0].task.instruction)
-                     .contains("calibration log"),
-                 rig.env.dialogs.tasks()[0].task.content.c_str());
+        {
+            const TFileRightsAsUser asUser;
+            QVERIFY2(!QFile(logPath).open(QIODevice::ReadOnly), "the log can still be read");
+            typeNewValue(*rig.window, rig.row("FlowCal"), "1.02");
+            const QByteArray before = rig.received();
+            rig.window->actSet->trigger();
+            QCOMPARE(rig.received(), before);
+            QCOMPARE(rig.env.dialogs.tasks().size(), size_t(1));
+            QVERIFY2(QString::fromStdString(rig.env.dialogs.tasks()[0].task.content +
+                                            rig.env.dialogs.tasks()[0].task.instruction)
+                         .contains("calibration log"),
+                     rig.env.dialogs.tasks()[0].task.content.c_str());
+            // A restore is held the same way.
+            rig.env.dialogs.taskAnswers = {kFirstButtonResult};
+            const QByteArray beforeRestore = rig.received();
+            rig.window->actResetCal->trigger();
+            QCOMPARE(rig.received(), beforeRestore);
+        }
         if (folderInItsPlace) {
             QVERIFY(QFileInfo(logPath).isDir());
         } else {
-            QFile::setPermissions(logPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QCOMPARE(::chmod(encodedLog.constData(), 0600), 0);
             QFile file(logPath);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), kept);
         }
-        // A restore is held the same way.
-        rig.env.dialogs.taskAnswers = {kFirstButtonResult};
-        const QByteArray beforeRestore = rig.received();
-        if (!folderInItsPlace)
-            QFile::setPermissions(logPath, QFileDevice::Permissions());
-        rig.window->actResetCal->trigger();
-        QCOMPARE(rig.received(), beforeRestore);
     }
 
     // Commands typed in the terminal that change the calibration are logged before they go
-    // out, as the calibration window logs its own; other commands are not.
+    // out, as the calibration window logs its own, and completed with the value the unit
+    // answers; other commands are not logged.
     void terminalCalibrationCommandsAreLogged_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("row"); // Parameter, Before, Sent, After; empty: no row
         QTest::newRow("a calibration value")
-            << "FlowCal=1.02" << QStringList{"FlowCal", "1.025", "1.02", ""};
+            << "FlowCal=1.02" << QStringList{"FlowCal", "1.025", "1.02", "1.020"};
         QTest::newRow("any letter case")
-            << "flowcal=1.03" << QStringList{"flowcal", "1.025", "1.03", ""};
+            << "flowcal=1.03" << QStringList{"flowcal", "1.025", "1.03", "1.030"};
+        QTest::newRow("a value the unit refuses")
+            << "FlowCal=abc" << QStringList{"FlowCal", "1.025", "abc", ""};
         QTest::newRow("restore") << "restore" << QStringList{"", "", "restore", ""};
         QTest::newRow("reset") << "Reset" << QStringList{"", "", "Reset", ""};
         QTest::newRow("the summary is no change") << "summary" << QStringList{};
@@ -1057,6 +1067,8 @@ private slots:
         talk.edtCmd->setText(typed);
         talk.btnSend->click();
         QTRY_VERIFY(rig.received().contains(typed.toLower().toLatin1() + "\r"));
+        // The unit's answer shown is the end of the exchange the log waits for.
+        QTRY_VERIFY(talk.ListBox1->count() > 0);
         const StrictCsv log =
             ReadCsvStrictly(ReadWholeFile(ExeDir + "CalData/00099.csv").value_or(""));
         if (row.isEmpty()) {
