@@ -28,6 +28,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 namespace {
 // Exported pictures: a page-wide figure that stays legible in a report.
@@ -35,6 +37,8 @@ const QSize kExportSize(1200, 700);
 // Pixels beside the plot (axes, legend) taken from the view's width when the chart has not
 // been laid out yet.
 constexpr int kPlotMargin = 100;
+// How long the window's width must stay put before the chart is thinned for it again.
+constexpr std::chrono::milliseconds kWidthSettle{250};
 
 // The statistics of the rows the chart shows: those of the chosen sites or samplers.
 TStatistics statisticsOf(TTrendKind kind, const TTrendSettings& settings,
@@ -70,6 +74,9 @@ TfrmTrends::TfrmTrends(QWidget* parent, TsiLangDispatcher& languages, const TsiL
     };
     ApplyLangTable(this, siLangLinked1.Table(), kLanguageEnglish);
     siLangLinked1.Link();
+    m_widthSettle.setSingleShot(true);
+    m_widthSettle.setInterval(kWidthSettle);
+    connect(&m_widthSettle, &QTimer::timeout, this, &TfrmTrends::redraw);
     fillChoices();
     redraw();
 }
@@ -263,11 +270,9 @@ void TfrmTrends::redraw() {
     // The concentration's basis means nothing to the flow chart.
     cbxBasis->setEnabled(kind == TTrendKind::SiteConcentration);
     fillSeriesList();
-    // The plot's width once laid out; before that, the window's (never narrower than its
-    // minimum) less the axes and legend.
-    const int pixels = std::max({chtTrend->chart()->plotArea().toRect().width(),
-                                 chtTrend->width() - 2 * kPlotMargin,
-                                 std::max(width(), minimumWidth()) - 2 * kPlotMargin});
+    const int pixels = plotPixels();
+    m_thinnedAtWidth = width();
+    m_widthSettle.stop();
     m_drawing = true;
     const unsigned generation = ++m_generation;
     // What the work needs, copied: the window may change or close meanwhile.
@@ -291,8 +296,22 @@ void TfrmTrends::redraw() {
         });
 }
 
-void TfrmTrends::drawn(unsigned generation, const TTrendData& data,
-                       const TStatistics& statistics) {
+int TfrmTrends::plotPixels() const {
+    // The plot's width once laid out; before that, the window's (never narrower than its
+    // minimum) less the axes and legend.
+    return std::max({chtTrend->chart()->plotArea().toRect().width(),
+                     chtTrend->width() - 2 * kPlotMargin,
+                     std::max(width(), minimumWidth()) - 2 * kPlotMargin});
+}
+
+void TfrmTrends::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A tenth wider or narrower: more points could be shown, or too many are drawn.
+    if (std::abs(width() - m_thinnedAtWidth) * 10 > m_thinnedAtWidth)
+        m_widthSettle.start();
+}
+
+void TfrmTrends::drawn(unsigned generation, const TTrendData& data, const TStatistics& statistics) {
     if (generation != m_generation)
         return;
     m_drawing = false;

@@ -12,6 +12,7 @@
 #include "TrendChart.h"
 #include "TrendStatistics.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -37,7 +38,7 @@ public:
     using TRows = std::vector<std::shared_ptr<const TLibraryRow>>;
     void SetRows(TRows rows);
     // The chart is being worked out for the rows or choices last given.
-    bool IsDrawing() const { return m_drawing; }
+    bool IsDrawing() const { return m_drawing || m_widthSettle.isActive(); }
     void btnExportPngClick();
     void btnExportSvgClick();
     void btnExportDataClick();
@@ -65,9 +66,14 @@ signals:
     // The chart shows the rows and choices last given.
     void Drawn();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildWindow();
     void redraw();
+    // How many pixels across the plot has: the most points a series is drawn from.
+    int plotPixels() const;
     void fillChoices();
     void chkPeriodClick();
     void lstSeriesChange(QListWidgetItem* item);
@@ -81,6 +87,10 @@ private:
     std::shared_ptr<const TRows> m_rows = std::make_shared<const TRows>();
     unsigned m_generation = 0;
     bool m_drawing = false;
+    // The window's width when the chart was last thinned; a window made much wider or
+    // narrower draws again, once the person has stopped resizing.
+    int m_thinnedAtWidth = 0;
+    QTimer m_widthSettle;
     // Sites and serial numbers the person unticked, kept while the rows change.
     QStringList m_hiddenSites;
     QStringList m_hiddenSamplers;

@@ -226,7 +226,8 @@ private slots:
                 QTest::mouseClick(chart, Qt::LeftButton);
                 QVERIFY(drawn(library));
                 trends->resize(width, 640);
-                QTest::qWait(50);
+                QVERIFY(drawn(library));
+                QTest::qWait(50); // the chart drawn for this width laid out
                 const QString where = QString("%1 at %2 px").arg(chart->objectName()).arg(width);
                 int dates = 0;
                 const QStringList shown = trends->chtTrend->DateLabels();
@@ -246,6 +247,35 @@ private slots:
                 }
                 QVERIFY2(dates >= 2, qPrintable(where));
             }
+    }
+
+    // A series is drawn from no more points than the plot has pixels across, also after the
+    // window is made wider or narrower: each width gets a chart thinned for it.
+    void thinnedAgainForTheWindowsWidth() {
+        constexpr int kMany = 6000; // 1,200 weighed runs at each of four sites
+        QVERIFY(jobfolder::WriteJobs(m_folder, kMany));
+        TfrmJobLibrary* library = openLibrary();
+        QVERIFY(library);
+        TfrmTrends* trends = openTrends(library);
+        QVERIFY(trends);
+        const auto mostPoints = [trends] {
+            size_t most = 0;
+            for (const TTrendSeries& s : trends->chtTrend->Data().Series)
+                most = std::max(most, s.Points.size());
+            return int(most);
+        };
+        QCOMPARE(trends->width(), 1100);
+        QVERIFY2(mostPoints() < trends->width(), qPrintable(QString::number(mostPoints())));
+        trends->resize(2800, 820);
+        QVERIFY(trends->IsDrawing());
+        QVERIFY(drawn(library));
+        QCOMPARE(mostPoints(), kMany / 5);
+        trends->resize(1000, 820);
+        QVERIFY(drawn(library));
+        QVERIFY2(mostPoints() < trends->width(), qPrintable(QString::number(mostPoints())));
+        // A few pixels more or less are no reason to draw again.
+        trends->resize(1020, 820);
+        QVERIFY(!trends->IsDrawing());
     }
 
     // A folder an analyst meets: 200 sites, a run of 31 Dec 1999 downloaded in 2000, a run
