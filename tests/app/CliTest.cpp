@@ -713,41 +713,62 @@ private slots:
 
     // Whatever a command prints on standard output, a failed write there ends the run with the
     // file-error status and the reason, whether the command writes a file there ("-") or its
-    // own lines.
+    // own lines: on a full device, and into a pipe whose reader has gone (as after "| head"),
+    // which must not end the program unheard by SIGPIPE.
     void failedWritesToStandardOutputAreFileErrors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("unit");
-        QTest::addColumn<QString>("message");
-        const QString full = "Unable to write to standard output: No space left on device";
-        const QString saved = "Unable to save /dev/stdout: No space left on device";
-        QTest::newRow("ports") << QStringList{"ports"} << false << full;
-        QTest::newRow("show") << QStringList{"show"} << true << full;
-        QTest::newRow("list") << QStringList{"list", "jobs"} << false << full;
-        QTest::newRow("--help") << QStringList{"--help"} << false << full;
-        QTest::newRow("export --help") << QStringList{"export", "--help"} << false << full;
-        QTest::newRow("--version") << QStringList{"--version"} << false << full;
-        QTest::newRow("export --csv -")
-            << QStringList{"export", "jobs", "--csv", "-"} << false << saved;
-        QTest::newRow("report --pdf -")
-            << QStringList{"report", "jobs/A.VLA", "--pdf", "-"} << false << saved;
-        QTest::newRow("trend --png -")
-            << QStringList{"trend", "jobs", "--by", "site", "--png", "-"} << false << saved;
-        QTest::newRow("trend --svg /dev/stdout")
-            << QStringList{"trend", "jobs", "--by", "site", "--svg", "/dev/stdout"} << false
-            << saved;
-        QTest::newRow("download --output -")
-            << QStringList{"download", "--output", "-"} << true << saved;
-        QTest::newRow("download") << QStringList{"download"} << true << full;
+        QTest::addColumn<bool>("asFile"); // written as the file "-" or /dev/stdout
+        QTest::addColumn<bool>("pipe");
+        const struct {
+            const char* name;
+            QStringList args;
+            bool unit, asFile;
+        } commands[] = {
+            {"ports", {"ports"}, false, false},
+            {"show", {"show"}, true, false},
+            {"list", {"list", "jobs"}, false, false},
+            {"--help", {"--help"}, false, false},
+            {"export --help", {"export", "--help"}, false, false},
+            {"--version", {"--version"}, false, false},
+            {"export --csv -", {"export", "jobs", "--csv", "-"}, false, true},
+            {"report --pdf -", {"report", "jobs/A.VLA", "--pdf", "-"}, false, true},
+            {"trend --png -", {"trend", "jobs", "--by", "site", "--png", "-"}, false, true},
+            {"trend --svg /dev/stdout",
+             {"trend", "jobs", "--by", "site", "--svg", "/dev/stdout"},
+             false,
+             true},
+            {"download --output -", {"download", "--output", "-"}, true, true},
+            {"download", {"download"}, true, false},
+        };
+        for (const bool pipe : {false, true})
+            for (const auto& c : commands)
+                QTest::newRow(qPrintable(QString(c.name) + (pipe ? " | gone" : " >/dev/full")))
+                    << c.args << c.unit << c.asFile << pipe;
     }
     void failedWritesToStandardOutputAreFileErrors() {
         QFETCH(QStringList, args);
         QFETCH(bool, unit);
-        QFETCH(QString, message);
+        QFETCH(bool, asFile);
+        QFETCH(bool, pipe);
         startSim({});
         QDir(m_env->path("caller")).mkdir("jobs");
         writeFile(m_env->path("caller/jobs/A.VLA"), jobText(kWeighedJob).toLatin1());
+        // The pipe's reader is closed before the program starts, and SIGPIPE is left as a
+        // program normally finds it.
+        const QString noReader = "import os, signal, sys\n"
+                                 "signal.signal(signal.SIGPIPE, signal.SIG_DFL)\n"
+                                 "r, w = os.pipe()\n"
+                                 "os.close(r)\n"
+                                 "os.dup2(w, 1)\n"
+                                 "os.execv(sys.argv[1], sys.argv[1:])\n";
         const CliRun result =
-            run("bash", QStringList{"-c", "exec \"$0\" \"$@\" >/dev/full", VRXLINK_CLI} + args);
+            pipe ? run("/usr/bin/python3", QStringList{"-c", noReader, VRXLINK_CLI} + args)
+                 : run("bash",
+                       QStringList{"-c", "exec \"$0\" \"$@\" >/dev/full", VRXLINK_CLI} + args);
+        const QString reason = pipe ? "Broken pipe" : "No space left on device";
+        const QString message = asFile ? "Unable to save /dev/stdout: " + reason
+                                       : "Unable to write to standard output: " + reason;
         QCOMPARE(result.status, 7);
         QCOMPARE(programsOwn(result.errLines), QStringList{"vrxlink-cli: " + message});
         QCOMPARE(received().isEmpty(), !unit);
