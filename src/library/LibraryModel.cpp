@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-TLibraryMatcher::TLibraryMatcher(const TLibraryFilter& filter, const QString& outsideWords)
+TLibraryMatcher::TLibraryMatcher(const TLibraryFilter& filter, const QString& outsideWords,
+                                 int language)
     : m_filter(filter), m_needle(FoldForSearch(filter.Search.trimmed())),
-      m_outsideMark(FoldForSearch(", " + outsideWords)) {}
+      m_outsideMark(FoldForSearch(", " + outsideWords)), m_language(language) {}
 
 bool TLibraryMatcher::Matches(const TLibraryRow& row) const {
     if (m_filter.AwaitingWeights && row.WeightsPresent)
@@ -24,9 +25,14 @@ bool TLibraryMatcher::Matches(const TLibraryRow& row) const {
     if (m_needle.empty() || row.SearchText.find(m_needle) != std::string::npos)
         return true;
     // The flow column as shown carries the outside-tolerance words after its figure.
-    return row.FlowOutsideTolerance &&
-           (FoldForSearch(row.Text(TLibraryColumn::FlowVsSet)) + m_outsideMark).find(m_needle) !=
-               std::string::npos;
+    if (row.FlowOutsideTolerance &&
+        (FoldForSearch(row.Text(TLibraryColumn::FlowVsSet)) + m_outsideMark).find(m_needle) !=
+            std::string::npos)
+        return true;
+    // The changed-outside column as shown speaks the reader's language.
+    return row.ChangedOutside && m_language != kLanguageEnglish &&
+           FoldForSearch(LibraryCellText(row, TLibraryColumn::ChangedOutside, {}, m_language))
+                   .find(m_needle) != std::string::npos;
 }
 
 TLibraryModel::TLibraryModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -50,7 +56,7 @@ QVariant TLibraryModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         if (role == Qt::ToolTipRole && column == TLibraryColumn::File)
             return row.FilePath;
-        return LibraryCellText(row, column, m_outsideWords);
+        return LibraryCellText(row, column, m_outsideWords, m_language);
     }
     if (role == Qt::TextAlignmentRole &&
         LibraryColumnInfo(column).Kind == TLibraryColumnKind::Number)
@@ -65,15 +71,17 @@ QVariant TLibraryModel::headerData(int section, Qt::Orientation orientation, int
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-void TLibraryModel::SetCaptions(const QStringList& captions, const QString& outsideWords) {
+void TLibraryModel::SetCaptions(const QStringList& captions, const QString& outsideWords,
+                                int language) {
     if (captions.size() == kLibraryColumnCount)
         m_captions = captions;
     m_outsideWords = outsideWords;
+    m_language = language;
     emit headerDataChanged(Qt::Horizontal, 0, kLibraryColumnCount - 1);
-    if (!m_order.empty()) {
-        const int flow = static_cast<int>(TLibraryColumn::FlowVsSet);
-        emit dataChanged(index(0, flow), index(rowCount() - 1, flow));
-    }
+    if (!m_order.empty())
+        for (const TLibraryColumn column :
+             {TLibraryColumn::FlowVsSet, TLibraryColumn::ChangedOutside})
+            emit dataChanged(index(0, int(column)), index(rowCount() - 1, int(column)));
 }
 
 void TLibraryModel::Clear() {
@@ -283,14 +291,15 @@ TLibraryFilterModel::TLibraryFilterModel(QObject* parent) : QSortFilterProxyMode
 
 void TLibraryFilterModel::SetLibrary(TLibraryModel* library) {
     m_library = library;
-    m_matcher = TLibraryMatcher(m_filter, library->OutsideWords());
+    m_matcher = TLibraryMatcher(m_filter, library->OutsideWords(), library->Language());
     setSourceModel(library);
 }
 
 void TLibraryFilterModel::SetFilter(const TLibraryFilter& filter) {
     m_filter = filter;
-    m_matcher = TLibraryMatcher(filter, m_library ? m_library->OutsideWords()
-                                                  : QString(kLibraryOutsideWords));
+    m_matcher = m_library
+                    ? TLibraryMatcher(filter, m_library->OutsideWords(), m_library->Language())
+                    : TLibraryMatcher(filter);
     // The whole mapping made again at once: the rows a search keeps lie anywhere, and telling
     // a view of every range removed costs far more than telling it the layout changed.
     invalidate();

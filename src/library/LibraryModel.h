@@ -30,15 +30,18 @@ struct TLibraryFilter {
 // A filter made ready for matching many rows (the search text folded once).
 class TLibraryMatcher {
 public:
-    // `outsideWords`: the flow column's outside-tolerance words as the reader sees them.
+    // `outsideWords`: the flow column's outside-tolerance words as the reader sees them;
+    // `language`: the reader's, in which the changed-outside column names its fields.
     explicit TLibraryMatcher(const TLibraryFilter& filter = {},
-                             const QString& outsideWords = kLibraryOutsideWords);
+                             const QString& outsideWords = kLibraryOutsideWords,
+                             int language = kLanguageEnglish);
     bool Matches(const TLibraryRow& row) const;
 
 private:
     TLibraryFilter m_filter;
     std::string m_needle;
     std::string m_outsideMark; // ", " and the outside words, folded
+    int m_language;
 };
 
 // The library's rows in the order chosen for the table. Changes come in batches (a scan's rows,
@@ -59,8 +62,9 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     // Captions of the columns and the words of the flow column's outside-tolerance mark, in
-    // the reader's language; English until set.
-    void SetCaptions(const QStringList& captions, const QString& outsideWords);
+    // the reader's language (which the changed-outside column speaks too); English until set.
+    void SetCaptions(const QStringList& captions, const QString& outsideWords,
+                     int language = kLanguageEnglish);
 
     void Clear();
     // Room for this many rows, made once when a scan knows how many files it reads.
@@ -88,6 +92,7 @@ public:
     // The table row of a file, or -1.
     int RowOfFile(const QString& filePath) const;
     QString OutsideWords() const { return m_outsideWords; }
+    int Language() const { return m_language; }
 
 private:
     bool before(int slotA, int slotB) const;
@@ -106,6 +111,7 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QStringList m_captions;
     QString m_outsideWords = kLibraryOutsideWords;
+    int m_language = kLanguageEnglish;
 };
 
 // Filtering over a TLibraryModel: its rows kept by the filter, in the library's order. Sorting

@@ -170,9 +170,10 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
     const QString startTime = textOf(record, "STARTTIME");
     set(TLibraryColumn::StartDate, (startDate + " " + startTime).trimmed());
     row.StartDate = ParseUnitStartDate(
-        startDate, row.DownloadedSeconds
-                       ? std::optional<int>(QDate::fromJulianDay(*row.DownloadedSeconds / 86400).year())
-                       : std::nullopt);
+        startDate,
+        row.DownloadedSeconds
+            ? std::optional<int>(QDate::fromJulianDay(*row.DownloadedSeconds / 86400).year())
+            : std::nullopt);
     row.StartTime = clockOf(startTime);
     const struct {
         TLibraryColumn column;
@@ -226,10 +227,13 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
     set(TLibraryColumn::LastAmended, QString::fromStdString(Cp1252ToUtf8(amendments.LastAmended)));
     const TTrailCheck trail = CheckJobTrail(record);
     row.ChangedOutside = trail.ChangedOutside;
-    if (trail.ChangedOutside)
+    if (trail.ChangedOutside) {
+        row.OutsideFields = trail.Fields;
+        row.TrailDamaged = !trail.Damaged.empty();
         set(TLibraryColumn::ChangedOutside,
             QString::fromStdString(
-                ChangedOutsideText(trail.Fields, !trail.Damaged.empty(), kLanguageEnglish)));
+                ChangedOutsideText(row.OutsideFields, row.TrailDamaged, kLanguageEnglish)));
+    }
 
     for (const QString& text : row.Texts) {
         appendFolded(text, row.SearchText);
@@ -238,11 +242,15 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
     return row;
 }
 
-QString LibraryCellText(const TLibraryRow& row, TLibraryColumn column,
-                        const QString& outsideWords) {
+QString LibraryCellText(const TLibraryRow& row, TLibraryColumn column, const QString& outsideWords,
+                        int language) {
     const QString& text = row.Text(column);
     if (column == TLibraryColumn::FlowVsSet && row.FlowOutsideTolerance)
         return text + ", " + outsideWords;
+    if (column == TLibraryColumn::ChangedOutside && row.ChangedOutside &&
+        language != kLanguageEnglish)
+        return QString::fromStdString(
+            ChangedOutsideText(row.OutsideFields, row.TrailDamaged, language));
     return text;
 }
 

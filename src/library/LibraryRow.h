@@ -6,6 +6,7 @@
 
 #include "JobRecord.h"
 #include "LibraryColumns.h"
+#include "siLang.h"
 
 #include <QDate>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The columns' names in English, as the command line's header and the table's default
 // captions give them.
@@ -51,8 +53,11 @@ struct TLibraryRow {
     std::optional<double> FlowDeviationPercent;
     bool FlowOutsideTolerance = false;
     size_t AmendmentCount = 0; // amendment lines the record holds
-    // The job's history does not check out (CheckJobTrail); its column names the fields.
+    // The job's history does not check out (CheckJobTrail); its column names the fields (in
+    // English; LibraryCellText gives them in the reader's language).
     bool ChangedOutside = false;
+    std::vector<std::string> OutsideFields; // keys of the fields the trail does not explain
+    bool TrailDamaged = false;              // a history line cannot be read
     // Both weights present and not zero; a job without them still awaits its weighing.
     bool WeightsPresent = false;
     // Every column's text, without letter case and accents (FoldForSearch), for the search.
@@ -70,9 +75,11 @@ TLibraryRow LibraryRowOfRecord(const JobRecord& record, const QString& filePath,
 // The words of the flow column's outside-tolerance mark in English.
 inline constexpr const char* kLibraryOutsideWords = "outside tolerance";
 
-// A column's text as shown; the flow column gains ", " + `outsideWords` when the run was
-// outside tolerance.
-QString LibraryCellText(const TLibraryRow& row, TLibraryColumn column, const QString& outsideWords);
+// A column's text as shown to a reader of `language`: the flow column gains ", " +
+// `outsideWords` when the run was outside tolerance, the changed-outside column names its
+// fields in that language.
+QString LibraryCellText(const TLibraryRow& row, TLibraryColumn column, const QString& outsideWords,
+                        int language = kLanguageEnglish);
 
 // Orders two rows by a column: numbers as numbers, dates as dates, texts without regard to
 // letter case; a missing number or date comes first. Negative, zero or positive.

@@ -250,8 +250,8 @@ void TfrmJobLibrary::applyLanguage() {
     QStringList captions;
     for (const TLibraryColumnInfo& column : kLibraryColumns)
         captions << text(LibraryColumnMessageKey(column.Id).c_str());
-    m_library.SetCaptions(captions, text("rsFlowOutside"));
-    // The search matches the outside-tolerance words of this language.
+    m_library.SetCaptions(captions, text("rsFlowOutside"), siLangLinked1.Table().Language());
+    // The search matches the outside-tolerance and changed-outside words of this language.
     if (!m_rows.Filter().Search.isEmpty())
         m_rows.SetFilter(m_rows.Filter());
     // Each column as wide as its values need, and as its caption in this language needs.

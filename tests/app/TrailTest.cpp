@@ -24,8 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTest>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -478,8 +478,25 @@ private slots:
         QCOMPARE(shown, (QStringList{"changed outside VRX Link: Final Wt",
                                      "changed outside VRX Link: Final Wt, Damaged history line",
                                      "changed outside VRX Link: Final Wt, Initial Wt"}));
+        // A Spanish reader reads the column, and searches it, in Spanish.
+        QVERIFY(m_main->siLangDispatcher1.SetActiveLanguage(kLanguageSpanish));
+        shown.clear();
+        for (int r = 0; r < rows.rowCount(); ++r)
+            shown << rows.index(r, column).data().toString();
+        shown.sort();
+        QCOMPARE(shown,
+                 (QStringList{QString::fromUtf8("modificado fuera de VRX Link: Peso Final"),
+                              QString::fromUtf8("modificado fuera de VRX Link: Peso Final, Línea "
+                                                "del historial dañada"),
+                              QString::fromUtf8("modificado fuera de VRX Link: Peso Final, Peso "
+                                                "Inicial")}));
         filter->click();
         QCOMPARE(rows.rowCount(), 5);
+        QTest::keyClicks(library->edtSearch, "historial danada"); // accents aside
+        QCOMPARE(rows.rowCount(), 1);
+        QTest::keySequence(library->edtSearch, QKeySequence::SelectAll);
+        QTest::keyClicks(library->edtSearch, "peso inicial");
+        QCOMPARE(rows.rowCount(), 1);
     }
 
     void verifyListAndExportOfAFolder() {
