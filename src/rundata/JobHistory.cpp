@@ -370,6 +370,25 @@ TrailWalk walkTrail(const JobRecord& record) {
     } else {
         entriesListEveryField = w.HasOrigin;
     }
+    // A save appends its amendments together, all with one stamp, so a person's stamp that
+    // comes back after a save by another account means lines were moved: the fields of the
+    // lines that came back are named. Clocks need not agree for this (times are never
+    // compared); outside changes, stamped with the file's time rather than by a person, are
+    // left out of it, and so are saves by one account alone, whose stamps may meet within a
+    // second.
+    std::vector<TEditStamp> saves; // the person's stamps in record order, each run once
+    bool cameBack = false;         // the last of them came back after another account's
+    const auto cameBackAfterAnother = [&saves](const TEditStamp& stamp) {
+        const auto last = std::find(saves.rbegin(), saves.rend(), stamp);
+        const auto otherAccount = [&stamp](const TEditStamp& between) {
+            return between.Login != stamp.Login;
+        };
+        return last != saves.rend() && std::any_of(saves.rbegin(), last, otherAccount);
+    };
+    const auto markBroken = [&w](const std::string& field) {
+        if (std::find(w.Broken.begin(), w.Broken.end(), field) == w.Broken.end())
+            w.Broken.push_back(field);
+    };
     for (size_t i = 0; i < record.Count(); ++i) {
         const std::string_view line = record.Line(i);
         if (!LineHasKey(line, kAmendmentKey))
@@ -395,11 +414,18 @@ TrailWalk walkTrail(const JobRecord& record) {
         if (it == w.Known.end())
             continue;
         w.Amended.insert(a->Field);
+        if (!a->Stamp.Login.empty()) {
+            if (saves.empty() || saves.back() != a->Stamp) {
+                cameBack = cameBackAfterAnother(a->Stamp);
+                saves.push_back(a->Stamp);
+            }
+            if (cameBack)
+                markBroken(a->Field);
+        }
         // An outside change starts from the saving window's value, which the trail may not hold.
         if (a->Kind != TAmendmentKind::Outside && it->second &&
-            !SameFieldValue(a->Field, a->Old, *it->second) &&
-            std::find(w.Broken.begin(), w.Broken.end(), a->Field) == w.Broken.end())
-            w.Broken.push_back(a->Field);
+            !SameFieldValue(a->Field, a->Old, *it->second))
+            markBroken(a->Field);
         it->second = a->New;
     }
     w.HasTrail = w.HasTrail || w.HasOrigin || record.FindJobKey(kChecksumKey) >= 0;

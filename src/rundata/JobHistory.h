@@ -15,7 +15,8 @@
 //    whoever edits the file can also write a new checksum.
 // The trail checks itself (CheckJobTrail): each operator field must hold the new value of its
 // last amendment (or, never amended, the value of its download), each amendment must start
-// from the value the one before it left, and the checksum must match.
+// from the value the one before it left, a save's amendments must stand together (its stamp
+// never coming back after another account's save), and the checksum must match.
 // Values are escaped (EscapeHistoryValue) so that any byte reads back exactly and no line
 // break enters a line. Times are ISO 8601 with the UTC offset, as the caller gives them.
 #pragma once

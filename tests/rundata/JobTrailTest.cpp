@@ -161,6 +161,20 @@ const CheckCase kCheckCases[] = {
      {"FINALWT"},
      0,
      true},
+    // Each field's values still follow one another; the first save's line now comes after
+    // two later saves by other accounts.
+    {"AmendmentsOfDifferentFieldsReorderedChecksumForged",
+     [](JobRecord& j) {
+         const std::vector<size_t> lines = amendmentLines(j);
+         const std::string first = j.Line(lines.front());
+         ASSERT_NE(first.find("|SITENAME|"), std::string::npos);
+         j.Delete(lines.front());
+         j.Insert(lines.back(), first);
+     },
+     true,
+     {"SITENAME"},
+     0,
+     true},
     {"AmendmentDamaged",
      [](JobRecord& j) {
          const size_t at = amendmentLines(j)[1];
@@ -201,6 +215,23 @@ TEST(TrailSelfCheck, AnOlderDownloadWhoseEntriesListEveryFieldChecksOut) {
     job.SetJobValue("FILTERID", "F1");
     renewChecksum(job);
     EXPECT_EQ(CheckJobTrail(job).Fields, std::vector<std::string>{"FILTERID"});
+}
+
+// Two windows of one account saving within the same second, the second recording the first's
+// change as an outside change: one stamp on both saves, apart, and nothing moved.
+TEST(TrailSelfCheck, OneAccountsSavesWithinASecondCheckOut) {
+    const JobRecord start = amendedJob();
+    const TEditStamp sameSecond{"2026-12-13T07:00:00+01:00", "eva"};
+    JobRecord first = start;
+    first.SetJobValue("FILTERID", "F1");
+    const JobRecord afterFirst =
+        throughFile(MergeJobSave(start, first, start, sameSecond, kFileTime).Record);
+    JobRecord second = start;
+    second.SetJobValue("SITENAME", "South");
+    const TJobSave merged = MergeJobSave(start, second, afterFirst, sameSecond, kFileTime);
+    EXPECT_EQ(merged.ChangedOutside, std::vector<std::string>{"FILTERID"});
+    const TTrailCheck check = CheckJobTrail(throughFile(merged.Record));
+    EXPECT_FALSE(check.ChangedOutside) << TrailCheckText(check);
 }
 
 TEST(TrailSelfCheck, ADamagedLineIsListedAmongTheAmendmentsNeverDropped) {
