@@ -62,7 +62,5 @@ TsiLang MakeReportTable() {
     t.Add(TLangKind::Message, "rsFlowVsSet", "Flow vs set:", "Flujo frente al fijado:");
     t.Add(TLangKind::Message, "rsFlowOutside", "outside tolerance", "fuera de tolerancia");
     t.Add(TLangKind::Caption, "qlblAmendments", "Amendments:", "Enmiendas:");
-    t.Add(TLangKind::Message, "rsChangedOutside", "file changed outside VRX Link",
-          "archivo modificado fuera de VRX Link");
     return t;
 }

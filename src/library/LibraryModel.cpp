@@ -310,11 +310,14 @@ const TLibraryRow& TLibraryFilterModel::RowAt(int row) const {
 }
 
 std::vector<std::shared_ptr<const TLibraryRow>> TLibraryFilterModel::SharedRows() const {
+    // The rows kept are those the filter accepts, in the library's order (this model never
+    // orders them itself): asking the filter again costs less than mapping each row.
     std::vector<std::shared_ptr<const TLibraryRow>> rows;
-    const int count = rowCount();
-    rows.reserve(static_cast<size_t>(count));
-    for (int r = 0; r < count; ++r)
-        rows.push_back(m_library->SharedRow(mapToSource(index(r, 0)).row()));
+    rows.reserve(static_cast<size_t>(rowCount()));
+    const int sources = m_library ? m_library->rowCount() : 0;
+    for (int source = 0; source < sources; ++source)
+        if (m_matcher.Matches(m_library->Row(source)))
+            rows.push_back(m_library->SharedRow(source));
     return rows;
 }
 

@@ -146,7 +146,7 @@ TTrendData MakeTrendData(TTrendKind kind, const std::vector<const TLibraryRow*>&
     std::map<QString, std::vector<TTrendPoint>> groups;
     for (const TLibraryRow* row : rows) {
         const QString& key = bySiteKind ? row->Site() : row->Serial();
-        if (!settings.Only.isEmpty() && !settings.Only.contains(key))
+        if (settings.Hidden.contains(key))
             continue;
         if (row->StartDate.isValid() &&
             ((settings.From.isValid() && row->StartDate < settings.From) ||
@@ -258,4 +258,14 @@ QString DescribeTrendPoint(TTrendKind kind, const TTrendPoint& point, const TsiL
     if (point.OutsideTolerance)
         parts << text(texts, "rsPointOutside");
     return parts.join(" · ");
+}
+
+QStringList TrendSeriesKeys(TTrendKind kind, const std::vector<const TLibraryRow*>& rows) {
+    const bool bySite = kind == TTrendKind::SiteConcentration;
+    QSet<QString> unique;
+    for (const TLibraryRow* row : rows)
+        unique.insert(bySite ? row->Site() : row->Serial());
+    QStringList keys(unique.begin(), unique.end());
+    keys.sort();
+    return keys;
 }

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -92,12 +93,12 @@ struct TTrendSettings {
     QString ReferenceCaption;
     // What the person chose to see: the concentration's basis, points per run or means, the
     // period of the start dates (an invalid end leaves it open), and the sites or serial
-    // numbers to show (all when empty).
+    // numbers the person chose not to see (a site that comes later is shown).
     TConcBasis Basis = TConcBasis::Standard;
     TTrendAveraging Averaging = TTrendAveraging::EachRun;
     QDate From{};
     QDate To{};
-    QStringList Only{};
+    QSet<QString> Hidden{};
     // The lab's schedule, one run every this many days, for the statistics' completeness.
     int ScheduleDays = 6;
 };
@@ -105,6 +106,10 @@ struct TTrendSettings {
 TTrendData MakeTrendData(TTrendKind kind, const std::vector<const TLibraryRow*>& rows,
                          const TTrendSettings& settings, const TsiLang& texts,
                          const QLocale& locale);
+
+// Every site (or serial number, for the flow) of the rows once, sorted: the series a person
+// may show or hide, hidden ones included.
+QStringList TrendSeriesKeys(TTrendKind kind, const std::vector<const TLibraryRow*>& rows);
 
 // A point told in words, for its tooltip and for screen readers: file, site, date, value and,
 // when outside the tolerance, that it is drawn hollow.

@@ -53,7 +53,7 @@ TStatistics statisticsOf(TTrendKind kind, const TTrendSettings& settings,
     options.Reference = settings.ReferenceValue;
     std::vector<const TLibraryRow*> shown;
     for (const TLibraryRow* row : rows)
-        if (settings.Only.isEmpty() || settings.Only.contains(bySite ? row->Site() : row->Serial()))
+        if (!settings.Hidden.contains(bySite ? row->Site() : row->Serial()))
             shown.push_back(row);
     return MakeStatistics(shown, options);
 }
@@ -211,15 +211,10 @@ void TfrmTrends::chkPeriodClick() {
     redraw();
 }
 
-void TfrmTrends::fillSeriesList() {
+void TfrmTrends::fillSeriesList(const QStringList& keys) {
     // Every site (or serial number) of the rows, by name, ticked unless the person unticked it.
     const bool bySite = rbBySite->isChecked();
     const QStringList& hidden = bySite ? m_hiddenSites : m_hiddenSamplers;
-    QStringList keys;
-    for (const auto& row : *m_rows)
-        keys << (bySite ? row->Site() : row->Serial());
-    keys.sort();
-    keys.removeDuplicates();
     const QSignalBlocker quiet(lstSeries);
     lstSeries->clear();
     for (const QString& key : keys) {
@@ -248,19 +243,8 @@ TTrendSettings TfrmTrends::chosenSettings() const {
         settings.From = dtpFrom->date();
         settings.To = dtpTo->date();
     }
-    // Only the ticked ones when any is unticked, all (an empty list) otherwise; with none
-    // ticked, a key no job has, so nothing is shown.
-    QStringList shown;
-    bool all = true;
-    for (int i = 0; i < lstSeries->count(); ++i) {
-        const QListWidgetItem* item = lstSeries->item(i);
-        if (item->checkState() == Qt::Checked)
-            shown << item->data(Qt::UserRole).toString();
-        else
-            all = false;
-    }
-    if (!all)
-        settings.Only = shown.isEmpty() ? QStringList{QString(QChar(0))} : shown;
+    const QStringList& hidden = rbBySite->isChecked() ? m_hiddenSites : m_hiddenSamplers;
+    settings.Hidden = QSet<QString>(hidden.begin(), hidden.end());
     return settings;
 }
 
@@ -269,7 +253,6 @@ void TfrmTrends::redraw() {
         rbBySite->isChecked() ? TTrendKind::SiteConcentration : TTrendKind::SamplerFlow;
     // The concentration's basis means nothing to the flow chart.
     cbxBasis->setEnabled(kind == TTrendKind::SiteConcentration);
-    fillSeriesList();
     const int pixels = plotPixels();
     m_thinnedAtWidth = width();
     m_widthSettle.stop();
@@ -286,11 +269,13 @@ void TfrmTrends::redraw() {
             TTrendData data = MakeTrendData(kind, pointers, settings, texts, locale);
             ThinTrendData(data, pixels, texts, locale);
             TStatistics statistics = statisticsOf(kind, settings, pointers);
+            QStringList keys = TrendSeriesKeys(kind, pointers);
             QMetaObject::invokeMethod(
                 qApp,
-                [window, generation, data = std::move(data), statistics = std::move(statistics)] {
+                [window, generation, data = std::move(data), statistics = std::move(statistics),
+                 keys = std::move(keys)] {
                     if (window)
-                        window->drawn(generation, data, statistics);
+                        window->drawn(generation, data, statistics, keys);
                 },
                 Qt::QueuedConnection);
         });
@@ -311,10 +296,12 @@ void TfrmTrends::resizeEvent(QResizeEvent* event) {
         m_widthSettle.start();
 }
 
-void TfrmTrends::drawn(unsigned generation, const TTrendData& data, const TStatistics& statistics) {
+void TfrmTrends::drawn(unsigned generation, const TTrendData& data, const TStatistics& statistics,
+                       const QStringList& seriesKeys) {
     if (generation != m_generation)
         return;
     m_drawing = false;
+    fillSeriesList(seriesKeys);
     chtTrend->SetData(data, siLangLinked1.Table(), QLocale::system(), ThemeColors(m_theme).accent);
     showStatistics(statistics);
     lblPoint->clear();

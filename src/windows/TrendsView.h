@@ -77,9 +77,11 @@ private:
     void fillChoices();
     void chkPeriodClick();
     void lstSeriesChange(QListWidgetItem* item);
-    void fillSeriesList();
+    // The choice of series: each of `keys` ticked unless the person unticked it.
+    void fillSeriesList(const QStringList& keys);
     TTrendSettings chosenSettings() const;
-    void drawn(unsigned generation, const TTrendData& data, const TStatistics& statistics);
+    void drawn(unsigned generation, const TTrendData& data, const TStatistics& statistics,
+               const QStringList& seriesKeys);
     void showStatistics(const TStatistics& statistics);
     void exportAs(const char* titleKey, const char* filterKey, const QString& extension);
     QString text(const char* key) const;

@@ -314,6 +314,11 @@ TEST(LibraryModel, SortedOrderFollowsRowsThatComeChangeAndGo) {
                 if (model.Row(model.RowOfFile(file)).Site() == "A1")
                     kept << file;
             EXPECT_EQ(shown(filtered), kept.join(' ').toStdString()) << "filtered";
+            // The rows handed to other threads are those shown, in the same order.
+            QStringList handed;
+            for (const auto& shared : filtered.SharedRows())
+                handed << shared->FilePath;
+            EXPECT_EQ(handed.join(' ').toStdString(), shown(filtered));
         }
     }
 }
