@@ -423,6 +423,27 @@ private slots:
         for (const TTrendSeries& s : trends->chtTrend->Data().Series)
             QVERIFY(s.Name != QString::fromUtf8("Río Seco"));
 
+        // A site that comes later is shown and offered ticked; the unticked one stays hidden.
+        QString newSite = QString::fromLatin1(jobfolder::JobBytes(1));
+        newSite.replace(QRegularExpression("SITENAME=[^\\r]*"), "SITENAME=Cumbre Nueva");
+        QFile newJob(m_folder + "/NEWSITE.VLA");
+        QVERIFY(newJob.open(QIODevice::WriteOnly));
+        QVERIFY(newJob.write(newSite.toLatin1()) > 0);
+        newJob.close();
+        QTRY_VERIFY(!trends->lstSeries->findItems("Cumbre Nueva", Qt::MatchExactly).isEmpty());
+        QVERIFY(drawn(library));
+        QCOMPARE(trends->lstSeries->findItems("Cumbre Nueva", Qt::MatchExactly)[0]->checkState(),
+                 Qt::Checked);
+        QCOMPARE(trends->lstSeries->findItems(QString::fromUtf8("Río Seco"), Qt::MatchExactly)[0]
+                     ->checkState(),
+                 Qt::Unchecked);
+        QStringList drawnSeries;
+        for (const TTrendSeries& s : trends->chtTrend->Data().Series)
+            drawnSeries << s.Name;
+        QVERIFY2(drawnSeries.contains("Cumbre Nueva") &&
+                     !drawnSeries.contains(QString::fromUtf8("Río Seco")),
+                 qPrintable(drawnSeries.join(", ")));
+
         QTest::mouseClick(trends->rbBySampler, Qt::LeftButton);
         QVERIFY(drawn(library));
         QCOMPARE(trends->grdStatistics->horizontalHeaderItem(0)->text(), "Serial No");
