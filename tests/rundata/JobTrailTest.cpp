@@ -15,6 +15,10 @@ const TEditStamp kDownload{"2026-12-13T04:00:00+01:00", "ana"};
 const TEditStamp kFirst{"2026-12-13T04:10:00+01:00", "ana"};
 const TEditStamp kSecond{"2026-12-13T05:20:30+01:00", "luis"};
 const TEditStamp kThird{"2026-12-13T06:00:00+01:00", "eva"};
+// Saves made after those of amendedJob(), each at a moment of its own as any save is.
+const TEditStamp kLaterAna{"2026-12-13T07:00:00+01:00", "ana"};
+const TEditStamp kLaterLuis{"2026-12-13T07:05:00+01:00", "luis"};
+const TEditStamp kLaterEva{"2026-12-13T07:10:00+01:00", "eva"};
 const std::string kFileTime = "2026-12-13T05:50:00+01:00";
 
 JobRecord throughFile(const JobRecord& record) {
@@ -364,17 +368,17 @@ TEST(JobSaveMerge, TwoWindowsOnOneJobInEitherOrderLoseNothing) {
         b.set("INITIALWT", "11.000");
         Window& first = aFirst ? a : b;
         Window& second = aFirst ? b : a;
-        first.save(file, kFirst);
+        first.save(file, kLaterAna);
         EXPECT_TRUE(first.toldOutside.empty());
         const JobRecord afterFirst = file;
-        second.save(file, kSecond);
+        second.save(file, kLaterLuis);
         EXPECT_EQ(second.toldOutside, std::vector<std::string>{aFirst ? "FINALWT" : "INITIALWT"});
         EXPECT_EQ(file.GetJobValue("FINALWT"), "12.600");
         EXPECT_EQ(file.GetJobValue("INITIALWT"), "11.000");
         expectTrailKept(afterFirst, file);
         EXPECT_FALSE(CheckJobTrail(file).ChangedOutside);
         // A save with no edits in the window that saved first keeps the other's change too.
-        first.save(file, kThird);
+        first.save(file, kLaterEva);
         EXPECT_EQ(file.GetJobValue("FINALWT"), "12.600");
         EXPECT_EQ(file.GetJobValue("INITIALWT"), "11.000");
         EXPECT_FALSE(CheckJobTrail(file).ChangedOutside);
@@ -389,7 +393,7 @@ TEST(JobSaveMerge, AFieldChangedOnBothSidesKeepsTheWindowsValueWithBothAmendment
     // A text editor meanwhile.
     file.SetJobValue("FINALWT", "14.000");
     file = throughFile(file);
-    window.save(file, kSecond);
+    window.save(file, kLaterLuis);
     EXPECT_EQ(file.GetJobValue("FINALWT"), "13.000");
     const std::vector<TAmendment> all = JobAmendments(file);
     ASSERT_GE(all.size(), 2u);
@@ -397,7 +401,7 @@ TEST(JobSaveMerge, AFieldChangedOnBothSidesKeepsTheWindowsValueWithBothAmendment
         all[all.size() - 2],
         (TAmendment{TAmendmentKind::Outside, {kFileTime, ""}, "FINALWT", "12.500", "14.000"}));
     EXPECT_EQ(all.back(),
-              (TAmendment{TAmendmentKind::Change, kSecond, "FINALWT", "14.000", "13.000"}));
+              (TAmendment{TAmendmentKind::Change, kLaterLuis, "FINALWT", "14.000", "13.000"}));
     EXPECT_EQ(window.toldOutside, std::vector<std::string>{"FINALWT"});
     EXPECT_FALSE(CheckJobTrail(file).ChangedOutside);
 }
@@ -422,7 +426,7 @@ TEST_P(OutsideEdit, IsRecordedAndKeptUnderTheWindowsSave) {
     c.outside(file);
     file = throughFile(file);
     const JobRecord onDisk = file;
-    window.save(file, kSecond);
+    window.save(file, kLaterLuis);
     for (const auto& [field, value] : c.expected)
         EXPECT_EQ(OperatorFieldValue(file, field), value) << field;
     EXPECT_EQ(window.toldOutside, c.told);
@@ -482,9 +486,9 @@ TEST(JobSaveMerge, ThreeSaversInEveryOrderLoseNoValueAndNoAmendment) {
         std::vector<JobRecord> versions;
         for (const int saver : order) {
             if (saver == 0)
-                a.save(file, kFirst);
+                a.save(file, kLaterAna);
             else if (saver == 1)
-                b.save(file, kSecond);
+                b.save(file, kLaterLuis);
             else
                 file = throughFile([&] {
                     JobRecord edited = file;
