@@ -78,8 +78,9 @@ void summarise(TGroupRuns& group, const TStatisticsOptions& options, const QDate
     // The schedule is a site's: a sampler moves between sites and runs as often as it is sent.
     if (options.Kind == TTrendKind::SiteConcentration) {
         s.Expected = ExpectedRuns(from, to, options.ScheduleDays);
+        // Runs beyond the schedule make the period complete, never more than complete.
         if (s.Expected > 0)
-            s.CompletenessPercent = 100.0 * s.Valid / s.Expected;
+            s.CompletenessPercent = std::min(100.0, 100.0 * s.Valid / s.Expected);
     }
     s.Mean = MeanOf(values);
     s.Median = MedianOf(values);

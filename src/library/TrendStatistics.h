@@ -51,7 +51,8 @@ struct TGroupStatistics {
     int Valid = 0;
     // Runs of the group left out, by TRunFault (index 0, None, stays 0).
     std::array<int, kRunFaultCount> LeftOut{};
-    // Sites only: the runs the lab's schedule expects over the period, and the share valid.
+    // Sites only: the runs the lab's schedule expects over the period, and the share valid
+    // (at most 100 %, also when more runs were made than the schedule asks).
     int Expected = 0;
     std::optional<double> CompletenessPercent;
     std::optional<double> Mean;

@@ -149,6 +149,11 @@ TEST_F(StatisticsFolder, FiguresOfOneSiteAgainstAnIndependentComputation) {
         EXPECT_EQ(g.Expected, n);
         EXPECT_DOUBLE_EQ(*g.CompletenessPercent, 100.0);
         EXPECT_FALSE(g.AboveReference.has_value());
+        // Daily runs on a schedule of one run a week: complete, not seven times complete.
+        options.ScheduleDays = 7;
+        const TGroupStatistics weekly = MakeStatistics(this->rows(), options).Groups.at(0);
+        EXPECT_EQ(weekly.Expected, (n + 6) / 7);
+        EXPECT_DOUBLE_EQ(*weekly.CompletenessPercent, 100.0);
     }
 }
 

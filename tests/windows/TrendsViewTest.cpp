@@ -270,8 +270,17 @@ private slots:
         QVERIFY(trends->IsDrawing());
         QVERIFY(drawn(library));
         QCOMPARE(mostPoints(), kMany / 5);
+        const QString shots = qEnvironmentVariable("VRXLINK_SCREENSHOTS");
+        if (!shots.isEmpty()) {
+            QTest::qWait(50);
+            trends->grab().save(shots + "/trends-wide.png");
+        }
         trends->resize(1000, 820);
         QVERIFY(drawn(library));
+        if (!shots.isEmpty()) {
+            QTest::qWait(50);
+            trends->grab().save(shots + "/trends-narrow.png");
+        }
         QVERIFY2(mostPoints() < trends->width(), qPrintable(QString::number(mostPoints())));
         // A few pixels more or less are no reason to draw again.
         trends->resize(1020, 820);
