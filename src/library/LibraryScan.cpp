@@ -16,10 +16,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Rows are handed to the window in batches this large, or after this long, whichever
-// comes first: few enough hand-overs to cost nothing, often enough to look continuous.
+// Rows are handed to the window in batches this large, or after kLibraryBatchMilliseconds,
+// whichever comes first: few enough hand-overs to cost nothing, often enough to look
+// continuous.
 constexpr int kBatchRows = 500;
-constexpr qint64 kBatchMilliseconds = 100;
 
 QString nameOf(const fs::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
@@ -210,7 +210,7 @@ void TLibraryScanner::run(TLibraryContext context, unsigned generation) {
         else
             skipped.push_back(std::get<TLibrarySkip>(std::move(read)));
         ++done;
-        if (rows.size() >= kBatchRows || sinceBatch.elapsed() >= kBatchMilliseconds) {
+        if (rows.size() >= kBatchRows || sinceBatch.elapsed() >= kLibraryBatchMilliseconds) {
             deliver(generation, std::move(rows), std::move(skipped), done, total, false);
             rows.clear();
             skipped.clear();

@@ -16,6 +16,10 @@
 #include <variant>
 #include <vector>
 
+// The longest the window waits for the next batch of rows while a folder is read or its
+// changes are: the table and the status line move on at least this often.
+inline constexpr qint64 kLibraryBatchMilliseconds = 100;
+
 struct TLibrarySkip {
     QString FilePath;
     QString Reason;

@@ -19,11 +19,10 @@ namespace {
 // How long a burst of changes may go on before its files are read: a copy of many files or a
 // program writing one file in steps is read once, yet a change shows at once to the eye.
 constexpr std::chrono::milliseconds kSettle{150};
-// Changes are handed to the window in batches this large, or after this long, whichever comes
-// first: each batch costs the window one pass over its rows, so batches are few, yet the table
-// and the status line move on while thousands of files are read.
+// Changes are handed to the window in batches this large, or after kLibraryBatchMilliseconds,
+// whichever comes first: each batch costs the window one pass over its rows, so batches are
+// few, yet the table and the status line move on while thousands of files are read.
 constexpr int kBatchFiles = 2000;
-constexpr qint64 kBatchMilliseconds = 100;
 
 // What a folder's watch reports: files written and closed, moved in or out, made or removed,
 // and the folder itself removed or moved away.
@@ -356,7 +355,7 @@ void TLibraryWatcher::run(TTask task, unsigned generation) {
                 changes.NotRead << std::get<TLibrarySkip>(std::move(read));
         }
         ++done;
-        if (++inBatch >= kBatchFiles || sinceBatch.elapsed() >= kBatchMilliseconds) {
+        if (++inBatch >= kBatchFiles || sinceBatch.elapsed() >= kLibraryBatchMilliseconds) {
             deliver(generation, std::move(changes), done, total);
             changes = {};
             inBatch = 0;
