@@ -2,6 +2,7 @@
 
 #include "AccessibleNames.h"
 #include "GridColumns.h"
+#include "PlainButton.h"
 #include "QtText.h"
 
 #include <QHBoxLayout>
@@ -35,13 +36,6 @@ public:
     void keyboardSearch(const QString&) override {}
 };
 
-QPushButton* makeButton(const char* name, const char* caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    // Enter belongs to the grid (Use Command), not to a default button.
-    button->setAutoDefault(false);
-    return button;
-}
 } // namespace
 
 TfrmTalkCmds::TfrmTalkCmds(QWidget* owner) : QDialog(owner) {
@@ -78,8 +72,8 @@ void TfrmTalkCmds::buildWindow() {
     connect(sgCmds->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TfrmTalkCmds::sgCmdsHeaderClick);
 
-    XiButton1 = makeButton("XiButton1", "Use Command", this);
-    XiButton2 = makeButton("XiButton2", "Close", this);
+    XiButton1 = MakePlainButton("XiButton1", "Use Command", this);
+    XiButton2 = MakePlainButton("XiButton2", "Close", this);
     connect(XiButton1, &QPushButton::clicked, this, &TfrmTalkCmds::XiButton1Click);
     connect(XiButton2, &QPushButton::clicked, this, &QDialog::reject);
 

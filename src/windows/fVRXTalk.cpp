@@ -10,6 +10,7 @@
 #include "MessageBoxes.h"
 #include "OneLineFields.h"
 #include "ParamSet.h"
+#include "PlainButton.h"
 #include "PortNames.h"
 #include "QtText.h"
 #include "SafeFile.h"
@@ -48,14 +49,6 @@ constexpr int kArrivedRole = Qt::UserRole + 1;
 // A raw view row's direction (a TalkDirection).
 constexpr int kDirectionRole = Qt::UserRole + 2;
 constexpr const char* kTimestampFormat = "HH:mm:ss.zzz";
-
-QPushButton* makeButton(const char* name, const char* caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    // Enter belongs to the command box, not to a default button.
-    button->setAutoDefault(false);
-    return button;
-}
 
 std::string lineBytes(const QListWidgetItem* item) {
     return item->data(kLineBytesRole).toByteArray().toStdString();
@@ -137,7 +130,7 @@ void TfrmVRXTalk::buildWindow() {
     chkTimestamps->setObjectName("chkTimestamps");
     chkTimestamps->setFocusPolicy(Qt::NoFocus);
     connect(chkTimestamps, &QCheckBox::toggled, this, &TfrmVRXTalk::chkTimestampsClick);
-    btnSaveReplies = makeButton("btnSaveReplies", "Save Replies...", this);
+    btnSaveReplies = MakePlainButton("btnSaveReplies", "Save Replies...", this);
     btnSaveReplies->setFocusPolicy(Qt::NoFocus);
     connect(btnSaveReplies, &QPushButton::clicked, this, &TfrmVRXTalk::SaveReplies);
 
@@ -147,9 +140,9 @@ void TfrmVRXTalk::buildWindow() {
     edtCmd->setFont(fixed);
     edtCmd->installEventFilter(this);
     KeepOneLine(edtCmd);
-    btnSend = makeButton("btnSend", "Send", this);
-    btnClear = makeButton("btnClear", "Clear", this);
-    XiButton1 = makeButton("XiButton1", "Commands", this);
+    btnSend = MakePlainButton("btnSend", "Send", this);
+    btnClear = MakePlainButton("btnClear", "Clear", this);
+    XiButton1 = MakePlainButton("XiButton1", "Commands", this);
     connect(btnSend, &QPushButton::clicked, this, &TfrmVRXTalk::Button1Click);
     connect(btnClear, &QPushButton::clicked, this, &TfrmVRXTalk::btnClearClick);
     connect(XiButton1, &QPushButton::clicked, this, &TfrmVRXTalk::XiButton1Click);
@@ -560,7 +553,7 @@ void TfrmVRXTalk::buildServiceTools() {
     chkRaw->setObjectName("chkRaw");
     chkRaw->setFocusPolicy(Qt::NoFocus);
     connect(chkRaw, &QCheckBox::toggled, this, &TfrmVRXTalk::chkRawClick);
-    btnOpenLogFolder = makeButton("btnOpenLogFolder", "Open Log Folder", this);
+    btnOpenLogFolder = MakePlainButton("btnOpenLogFolder", "Open Log Folder", this);
     btnOpenLogFolder->setFocusPolicy(Qt::NoFocus);
     connect(btnOpenLogFolder, &QPushButton::clicked, this, &TfrmVRXTalk::OpenLogFolder);
 
