@@ -92,6 +92,29 @@ long peakKiB() {
     return -1;
 }
 
+// How long the window's thread goes without answering: the longest gap between the ticks of a
+// 1 ms timer from Start on, the gap still open included.
+class TBusyWatch {
+public:
+    TBusyWatch() {
+        m_ticks.setInterval(1);
+        QObject::connect(&m_ticks, &QTimer::timeout, &m_ticks, [this] {
+            m_longest = std::max(m_longest, m_sinceTick.nsecsElapsed() / 1e6);
+            m_sinceTick.restart();
+        });
+    }
+    void Start() {
+        m_sinceTick.start();
+        m_ticks.start();
+    }
+    double LongestMs() const { return std::max(m_longest, m_sinceTick.nsecsElapsed() / 1e6); }
+
+private:
+    QElapsedTimer m_sinceTick;
+    double m_longest = 0;
+    QTimer m_ticks;
+};
+
 // The library window on a folder, shown and filled; null when it did not fill in time.
 // `longestBusyMs`, when given, receives the longest time the window's thread did not answer
 // while filling: how long a key pressed then could wait.
@@ -99,25 +122,17 @@ TfrmJobLibrary* openWindow(TfrmVRXLink& main, const QString& folder,
                            double* longestBusyMs = nullptr) {
     TLibraryContext context;
     context.DataFolder = folder;
-    QElapsedTimer sinceTick;
-    double longest = 0;
-    QTimer ticks;
-    ticks.setInterval(1);
-    QObject::connect(&ticks, &QTimer::timeout, &ticks, [&] {
-        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
+    TBusyWatch busy;
     auto* library = new TfrmJobLibrary(&main, context, main.JobWindowNeeds());
     library->show();
-    sinceTick.start();
-    ticks.start();
+    busy.Start();
     auto* progress = library->findChild<QProgressBar*>("prgScan");
     QTest::qWait(1);
     if (!QTest::qWaitFor([progress] { return progress->isHidden(); }, 600000))
         return nullptr;
     QTest::qWait(20); // what the end of the scan sets off
     if (longestBusyMs)
-        *longestBusyMs = longest;
+        *longestBusyMs = busy.LongestMs();
     return library;
 }
 
@@ -149,18 +164,10 @@ struct TBusy {
 // `quiet` then holds before the ticks end (the Trends view drawn the rows that came).
 TBusy whileChanging(const std::function<void()>& change, const std::function<bool()>& done,
                     const std::function<bool()>& quiet) {
-    QElapsedTimer sinceTick;
-    double longest = 0;
-    QTimer ticks;
-    ticks.setInterval(1);
-    QObject::connect(&ticks, &QTimer::timeout, &ticks, [&] {
-        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
+    TBusyWatch watch;
     std::atomic<bool> changed = false;
     QElapsedTimer sinceChanged;
-    sinceTick.start();
-    ticks.start();
+    watch.Start();
     std::thread worker([&] {
         change();
         changed = true;
@@ -175,7 +182,7 @@ TBusy whileChanging(const std::function<void()>& change, const std::function<boo
     if (!QTest::qWaitFor(quiet, 120000))
         std::puts("(the Trends view did not settle)");
     QTest::qWait(50); // what the last batch sets off
-    busy.longestMs = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+    busy.longestMs = watch.LongestMs();
     return busy;
 }
 

@@ -480,6 +480,10 @@ private slots:
                                      "changed outside VRX Link: Final Wt, Initial Wt"}));
         // A Spanish reader reads the column, and searches it, in Spanish.
         QVERIFY(m_main->siLangDispatcher1.SetActiveLanguage(kLanguageSpanish));
+        if (const QByteArray shot = qgetenv("VRXLINK_SCREENSHOTS"); !shot.isEmpty()) {
+            QTest::qWait(50); // laid out again for the Spanish texts
+            library->grab().save(QString::fromLocal8Bit(shot) + "/library-changed-outside-es.png");
+        }
         shown.clear();
         for (int r = 0; r < rows.rowCount(); ++r)
             shown << rows.index(r, column).data().toString();
